@@ -1,0 +1,22 @@
+// Plays the game core from arbitrary bytes, the way a player could through the window: new
+// games, options, help, Continue and presses on any stick slot, each only when the window would
+// let it through. After every command the game's invariants and the phase it shows are checked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace quelt::testing {
+
+struct CommandStats {
+  long commands = 0;
+  long presses = 0;
+  long games = 0;
+  long fullBoards = 0;
+};
+
+// Throws std::logic_error (or the core's own error) when anything breaks.
+CommandStats PlayCommands(std::span<const std::uint8_t> bytes);
+
+}  // namespace quelt::testing

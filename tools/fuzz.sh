@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the game core's libFuzzer target with clang (AddressSanitizer and UndefinedBehavior-
+# Sanitizer on) and fuzzes it. Usage: tools/fuzz.sh [seconds, default 60] [extra libFuzzer flags]
+# A longer run: tools/fuzz.sh 3600 -jobs=2 -workers=2
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUELT_FUZZ=ON -DQUELT_SANITIZE=ON -DQUELT_BUILD_UI=OFF -DQUELT_BUILD_TOOLS=OFF \
+  -DQUELT_BUILD_BENCHMARKS=OFF -DQUELT_BUILD_TESTS=ON > /dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_game
+
+corpus=build-fuzz/corpus
+mkdir -p "$corpus"
+build-fuzz/tests/fuzz/fuzz_game -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  "$@" "$corpus" 2>&1 | tee build-fuzz/fuzz.log | grep -E '^#[0-9]+ +(DONE|pulse)|stat::|ERROR|SUMMARY' || true
+# libFuzzer's own exit status: non-zero when it found a crash.
+test "${PIPESTATUS[0]}" -eq 0
+echo "corpus: $(ls "$corpus" | wc -l) inputs"
