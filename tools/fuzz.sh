@@ -14,8 +14,12 @@ cmake --build build-fuzz -j"$(nproc)" --target fuzz_game
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"
+rc=0
 build-fuzz/tests/fuzz/fuzz_game -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  "$@" "$corpus" 2>&1 | tee build-fuzz/fuzz.log | grep -E '^#[0-9]+ +(DONE|pulse)|stat::|ERROR|SUMMARY' || true
-# libFuzzer's own exit status: non-zero when it found a crash.
-test "${PIPESTATUS[0]}" -eq 0
+  "$@" "$corpus" > build-fuzz/fuzz.log 2>&1 || rc=$?
+grep -E '^#[0-9]+ +DONE|stat::|ERROR|SUMMARY|invariant' build-fuzz/fuzz.log || true
 echo "corpus: $(ls "$corpus" | wc -l) inputs"
+if ((rc != 0)); then
+  tail -40 build-fuzz/fuzz.log
+  exit "$rc"
+fi
