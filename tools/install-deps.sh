@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue
   xvfb xauth x11-utils
   clang libclang-rt-14-dev valgrind
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
