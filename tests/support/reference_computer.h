@@ -1,0 +1,96 @@
+// The computer opponent exactly as Parts 2.1 and 2.2 of the specification describe it, step by
+// step and with no shortcut: the capture pass rescans all 220 sticks until a scan draws nothing,
+// and the give-away count of every candidate re-reads all 220 slots into a fresh StickCodes and
+// rescans all 220 sticks until a scan changes nothing. It shares nothing with src/computer/
+// except the array types, so the tests and the benchmark can hold the product against it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/game.h"
+#include "board/stick_board.h"
+#include "computer/computer_turn.h"
+
+namespace quelt::reference {
+
+// What the literal method did, for tests of the Parts' own counts.
+struct Stats {
+  long long propertyReads = 0;  // a visible flag or a colour read from a slot
+  long long scans = 0;          // scans of the 220 codes
+};
+
+// Part 2.1, step 1: for each index 0 to 219 the code is 0, then -1 if the slot is hidden, then
+// 255 if its colour is black (a black hidden slot would read 255).
+StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats = nullptr);
+
+// Part 2.1: how many of the two cells beside the free stick s (CellsBeside order) have their
+// three other sides at code 255.
+std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
+
+// Part 2.1, step 2, on the game's sticks and window: paints Yellow's token for each claimed cell
+// in the order the scans claim them, adds to Score(1) and writes bodi(1) after every examined
+// free stick, colours each closing stick black. Returns the number of scans, the last one empty.
+int CapturePass(Game& game);
+
+// Part 2.2, steps 1 and 2.
+GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats = nullptr);
+
+// Part 2.2, steps 3 to 6. chosen is the index at which the walk stops; it names a stick to draw
+// only when the entry there is below 255 (drawsStick).
+struct Pick {
+  float r = 0.0f;
+  std::int16_t smallest = 0;
+  std::int16_t n = 0;
+  std::int16_t k = 0;
+  StickIndex chosen = -1;
+  bool drawsStick = false;
+};
+Pick PickFromGiveAway(const GiveAwayTable& giveAway, float r);
+
+// floor(r * n) worked out in integers from r's exact binary value, for 0 <= r < 1, n >= 0.
+std::int16_t FloorOfProduct(float r, std::int16_t n);
+
+// Part 2.2 in full: draws one random number on every call and colours the chosen stick red when
+// the board has a free stick. Returns the pick; the table it worked from goes to giveAway.
+Pick ChooseComputerStick(Game& game, GiveAwayTable* giveAway);
+
+// Part 2.2 in full, as above, without handing out the table.
+Pick ChooseComputerStick(Game& game);
+
+// What one reference turn saw and did.
+struct TurnRecord {
+  int scans = 0;             // of the capture pass, the last one empty
+  StickBoard afterCapture;   // the board ChooseComputerStick saw
+  GiveAwayTable giveAway{};  // its table
+  Pick pick;
+};
+
+// Part 2.1 in full: the capture pass, ChooseComputerStick, Player = 0, Image2 shows Blue's token.
+// Like the product it then tells the board view that the sticks changed.
+void ComputerTurn(Game& game, TurnRecord* record = nullptr);
+
+// Positions reachable in play, for the property test and the benchmark.
+
+// A board as the new-game sequence leaves it: 40 black border sticks, 132 green.
+StickBoard FreshBoard();
+
+// The capture pass of Part 2.1 on the sticks alone (no window, no score): draws black, scan by
+// scan, every free stick that closes a cell. Returns the cells in the order they are claimed.
+std::vector<Cell> CaptureOnBoard(StickBoard& sticks);
+
+struct PlayedPosition {
+  StickBoard beforeCapture;  // as ComputerTurn finds it: Yellow to move, no red stick
+  StickBoard afterCapture;   // after the capture pass: what ChooseComputerStick sees
+  int sticksDrawn = 0;       // drawn since the fresh board, before the capture pass
+  bool fromComputerGame = false;
+};
+
+// Seeded and repeatable. Even seeds: t random sticks drawn on a fresh board (any order of sticks
+// is a legal game between two people), t uniform in 0 to 132. Odd seeds: a game against the
+// computer (Blue random or greedy, Blue or Yellow first; the computer's picks are the product's,
+// which only decides which positions occur) stopped at a random computer turn.
+PlayedPosition MakePlayedPosition(std::uint32_t seed);
+
+}  // namespace quelt::reference
