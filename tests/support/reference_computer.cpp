@@ -237,6 +237,17 @@ int ClosedByPress(const StickBoard& sticks, StickIndex s) {
   return closed;
 }
 
+// How many cells beside the free stick s would have three drawn sides once s is drawn.
+int SidesGiven(const StickBoard& sticks, StickIndex s) {
+  int given = 0;
+  for (const NeighbourCell& beside : CellsBeside(s)) {
+    int black = 0;
+    for (StickIndex side : beside.otherSides) black += sticks.slot(side).colour == 0 ? 1 : 0;
+    given += black == 2 ? 1 : 0;
+  }
+  return given;
+}
+
 // Uniform in 0 to bound - 1, spelled out so that the positions are the same on every library.
 std::uint32_t Below(std::mt19937& rng, std::uint32_t bound) {
   return static_cast<std::uint32_t>(rng()) % bound;
@@ -249,6 +260,28 @@ PlayedPosition MakePlayedPosition(std::uint32_t seed) {
   PlayedPosition position;
   StickBoard sticks = FreshBoard();
   const auto target = static_cast<int>(Below(rng, 133));
+
+  if (seed % 4 == 2) {
+    // Careful players: mostly take a cell when one can be closed, otherwise avoid giving a cell
+    // its third side while they can.
+    for (int drawn = 0; drawn < target; ++drawn) {
+      const std::vector<StickIndex> free = FreeSticks(sticks);
+      if (free.empty()) break;
+      std::vector<StickIndex> closing, safe;
+      for (StickIndex s : free) {
+        if (ClosedByPress(sticks, s) > 0) closing.push_back(s);
+        if (SidesGiven(sticks, s) == 0) safe.push_back(s);
+      }
+      const std::vector<StickIndex>& from =
+          !closing.empty() && Below(rng, 4) != 0 ? closing : (!safe.empty() ? safe : free);
+      sticks.slot(from.at(Below(rng, static_cast<std::uint32_t>(from.size())))).colour = kBlack;
+    }
+    position.beforeCapture = sticks;
+    position.sticksDrawn = 132 - static_cast<int>(FreeSticks(sticks).size());
+    CaptureOnBoard(sticks);
+    position.afterCapture = sticks;
+    return position;
+  }
 
   if (seed % 2 == 0) {
     std::vector<StickIndex> order = FreeSticks(sticks);

@@ -87,10 +87,13 @@ struct PlayedPosition {
   bool fromComputerGame = false;
 };
 
-// Seeded and repeatable. Even seeds: t random sticks drawn on a fresh board (any order of sticks
-// is a legal game between two people), t uniform in 0 to 132. Odd seeds: a game against the
-// computer (Blue random or greedy, Blue or Yellow first; the computer's picks are the product's,
-// which only decides which positions occur) stopped at a random computer turn.
+// Seeded and repeatable; t is uniform in 0 to 132. Seeds 0 mod 4: t random sticks drawn on a
+// fresh board (any order of sticks is a legal game between two people). Seeds 2 mod 4: t sticks
+// drawn by careful players, who mostly close a cell when they can and otherwise avoid giving a
+// cell its third side while they can. Odd seeds: a game against the computer (Blue random or
+// greedy, Blue or Yellow first; the computer's picks are the product's, which only decides
+// which positions occur) stopped at its first turn with at least t sticks drawn. Every position
+// is then taken through the capture pass.
 PlayedPosition MakePlayedPosition(std::uint32_t seed);
 
 }  // namespace quelt::reference
