@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcanberra-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-comic-neue
+  fonts-dejavu-core fonts-comic-neue sound-theme-freedesktop
   xvfb xauth x11-utils
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev

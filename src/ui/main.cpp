@@ -1,10 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Quelt v1.00");
-  window.show();
+  // Ties the window to the installed desktop entry, so desktops show its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quelt.Quelt"));
+  quelt::ui::Form1 form;
+  form.show();
   return app.exec();
 }

@@ -1,0 +1,316 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QIcon>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+
+#include "ui/board_box.h"
+#include "ui/controls.h"
+#include "ui/help_panel.h"
+#include "ui/pictures.h"
+
+namespace quelt::ui {
+
+const char* const kWelcomeText =
+    "  Welcome to Quelt, game programmed by Zemvarik in 2004. Your goal is to get more fields "
+    "than your  opponent (computer or human).";
+const char* const kRuleText =
+    "If you click on green stick it becomes black. If you surround a field by the non green "
+    "sticks it becomes yours and you have one more turn.";
+const char* const kClosingText = "  Good luck. Have a fun.";
+
+namespace {
+
+const QColor kLabelBlue(0, 0, 255);
+
+// Design values in twips, 15 to the pixel.
+constexpr int Twips(int twips) { return twips / 15; }
+
+QAction* NamedAction(QMenu* menu, const char* caption, const QString& name) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(name);
+  return action;
+}
+
+QString Indexed(const char* array, int index) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+}  // namespace
+
+Form1::Form1() : Form1(static_cast<RandomSource*>(nullptr)) {}
+
+Form1::Form1(RandomSource& random) : Form1(&random) {}
+
+Form1::Form1(RandomSource* injected)
+    : ownRandom_(injected == nullptr ? std::make_unique<TimeSeededRandom>() : nullptr),
+      game_(*this, injected == nullptr ? *ownRandom_ : *injected) {
+  BuildControls();
+  BuildMenus();
+  // The load event: the new-game sequence runs before the window is first shown.
+  game_.Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Quelt v1.00"));
+  // A title bar with the window menu, minimise and close, and no maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  QIcon icon;
+  icon.addFile(PicturePath(QStringLiteral("icon.png")));
+  icon.addFile(PicturePath(QStringLiteral("icon_128.png")));
+  setWindowIcon(icon);
+
+  const qreal ratio = devicePixelRatioF();
+  ikona_.at(0) = LoadPicture(QStringLiteral("blue_token.png"), ratio);
+  ikona_.at(1) = LoadPicture(QStringLiteral("yellow_token.png"), ratio);
+  ikona_.at(2) = LoadPicture(QStringLiteral("paper.jpg"), ratio);
+
+  // The pointing hand, its fingertip on the hot spot, set once on the window: no control sets
+  // a pointer of its own, so it shows over the board, the buttons and the help panel alike.
+  setCursor(QCursor(LoadPicture(QStringLiteral("cursor.png"), ratio), 0, 0));
+
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  QPalette black = client_->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  client_->setPalette(black);
+  client_->setAutoFillBackground(true);
+  setCentralWidget(client_);
+  // The window is exactly as large as the menu bar and the client area; it cannot be resized.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  // Created bottom first: the board, then "Continue" above it. The help panel goes on top when
+  // the new-game sequence moves it into the window.
+  picture1_ = new BoardBox(game_.sticks(), client_);
+
+  label2_ = new PlainLabel(QStringLiteral("Label2"), picture1_);
+  label3_ = new PlainLabel(QStringLiteral("Label3"), picture1_);
+  bodi_.at(0) = new PlainLabel(Indexed("bodi", 0), picture1_);
+  bodi_.at(1) = new PlainLabel(Indexed("bodi", 1), picture1_);
+  struct LabelDesign {
+    PlainLabel* label;
+    int left, top, width, height;
+    const char* text;
+    Qt::Alignment alignment;
+  };
+  for (const LabelDesign& d : {
+           LabelDesign{label2_, 8, 8, 33, 17, "Blue", Qt::AlignLeft},
+           LabelDesign{label3_, 288, 8, 57, 17, "Yellow", Qt::AlignLeft},
+           LabelDesign{bodi_.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft},
+           LabelDesign{bodi_.at(1), 304, 40, 33, 17, "0", Qt::AlignRight},
+       }) {
+    d.label->setGeometry(
+        QRect(BoardBox::BoardToWidget(QPoint(d.left, d.top)), QSize(d.width, d.height)));
+    d.label->setFont(SansFont(13));
+    d.label->setColour(kLabelBlue);
+    d.label->setAlignment(d.alignment);
+    d.label->setText(QString::fromLatin1(d.text));
+  }
+
+  image2_ = new ImageBox(QStringLiteral("Image2"), picture1_);
+  image2_->setGeometry(QRect(BoardBox::BoardToWidget(QPoint(312, 312)), QSize(20, 20)));
+  image2_->setPicture(ikona(0));
+
+  command2_ = new QPushButton(QStringLiteral("Continue"), client_);
+  command2_->setObjectName(QStringLiteral("Command2"));
+  command2_->setGeometry(136, 152, 81, 25);
+  command2_->setFont(SansFont(11));
+  command2_->setAutoDefault(false);
+  connect(command2_, &QPushButton::clicked, this, [this] { game_.Command2_Click(); });
+
+  // In the design the help panel lies inside the board box at (152, 8), 145 x 97; the
+  // new-game sequence sizes it and moves it into the window.
+  picture2_ = new HelpPanel(LoadPicture(QStringLiteral("wood.jpg"), ratio),
+                            LoadPicture(QStringLiteral("logo.png"), ratio), picture1_);
+  picture2_->setGeometry(QRect(BoardBox::BoardToWidget(QPoint(Twips(2280), Twips(120))),
+                               QSize(Twips(2175), Twips(1455))));
+  picture2_->label()->setGeometry(
+      QRect(HelpPanel::PointsToWidget(Twips(120) * 3 / 4, Twips(840) * 3 / 4),
+            QSize(HelpPanel::PointsToPixels(2055 / 20), HelpPanel::PointsToPixels(615 / 20))));
+  picture2_->okButton()->setGeometry(
+      QRect(HelpPanel::PointsToWidget(600 / 20, 390 / 20), QSize(Twips(855), Twips(345))));
+  connect(picture2_->okButton(), &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+  connect(picture1_, &BoardBox::stickPressed, this,
+          [this](std::int16_t index, std::int16_t button, std::int16_t shift, float x, float y) {
+            game_.slika_MouseDown(index, button, shift, x, y);
+          });
+}
+
+void Form1::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  // The menu bar stays in the window, also on desktops that gather menus in a panel, so the
+  // window keeps its size and layout everywhere.
+  bar->setNativeMenuBar(false);
+
+  game_menu_ = bar->addMenu(QStringLiteral("Game"));
+  game_menu_->setObjectName(QStringLiteral("game"));
+  menu_.at(0) = NamedAction(game_menu_, "New game", Indexed("menu", 0));
+  menu_.at(1) = NamedAction(game_menu_, "Exit", Indexed("menu", 1));
+
+  op_ = bar->addMenu(QStringLiteral("Options"));
+  op_->setObjectName(QStringLiteral("op"));
+  a11111_ = op_->addMenu(QStringLiteral("Your opponent"));
+  a11111_->setObjectName(QStringLiteral("a11111"));
+  oki_.at(0) = NamedAction(a11111_, "Human", Indexed("oki", 0));
+  oki_.at(1) = NamedAction(a11111_, "Computer", Indexed("oki", 1));
+  p38748_ = op_->addMenu(QStringLiteral("Who goes first"));
+  p38748_->setObjectName(QStringLiteral("p38748"));
+  wg_.at(0) = NamedAction(p38748_, "Blue player", Indexed("wg", 0));
+  wg_.at(1) = NamedAction(p38748_, "Yellow player", Indexed("wg", 1));
+  wg_.at(2) = NamedAction(p38748_, "Random", Indexed("wg", 2));
+
+  // "Help" is a command on the menu bar itself, with no submenu.
+  pomoc_ = bar->addAction(QStringLiteral("Help"));
+  pomoc_->setObjectName(QStringLiteral("pomoc"));
+
+  // Each option group is exclusive, so a click on the checked item leaves it checked; the
+  // handlers then set the marks themselves.
+  auto* okiGroup = new QActionGroup(this);
+  auto* wgGroup = new QActionGroup(this);
+  for (QAction* a : oki_) {
+    a->setCheckable(true);
+    okiGroup->addAction(a);
+  }
+  for (QAction* a : wg_) {
+    a->setCheckable(true);
+    wgGroup->addAction(a);
+  }
+  oki_.at(1)->setChecked(true);
+  wg_.at(2)->setChecked(true);
+
+  for (std::int16_t i = 0; i < 2; ++i) {
+    connect(menu_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
+            [this, i] { menu_Click(i); });
+    connect(oki_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
+            [this, i] { oki_Click(i); });
+  }
+  for (std::int16_t i = 0; i < 3; ++i) {
+    connect(wg_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
+            [this, i] { wg_Click(i); });
+  }
+  connect(pomoc_, &QAction::triggered, this, [this] { pomoc_Click(); });
+}
+
+const QPixmap& Form1::ikona(int index) const { return ikona_.at(static_cast<std::size_t>(index)); }
+
+// ---- The menus' handlers ----
+
+void Form1::menu_Click(std::int16_t Index) {
+  if (Index == 0) {
+    game_.Form_Load();
+  } else {
+    // Closing the only window ends the program; nothing is asked and nothing is saved.
+    close();
+  }
+}
+
+void Form1::oki_Click(std::int16_t Index) {
+  oki_.at(0)->setChecked(false);
+  oki_.at(1)->setChecked(false);
+  oki_.at(static_cast<std::size_t>(Index))->setChecked(true);
+}
+
+void Form1::wg_Click(std::int16_t Index) {
+  wg_.at(0)->setChecked(false);
+  wg_.at(1)->setChecked(false);
+  wg_.at(2)->setChecked(false);
+  wg_.at(static_cast<std::size_t>(Index))->setChecked(true);
+}
+
+void Form1::pomoc_Click() {
+  picture1_->setVisible(false);
+  picture2_->setVisible(true);
+}
+
+void Form1::Command1_Click() {
+  picture1_->setVisible(true);
+  picture2_->setVisible(false);
+}
+
+// ---- What the game asks of its window ----
+
+void Form1::Beep() {
+  ++beepCount_;
+  beep_.Sound();
+  emit beeped();
+}
+
+void Form1::SetBoardEnabled(bool enabled) { picture1_->setEnabled(enabled); }
+
+void Form1::SetBoardVisible(bool visible) { picture1_->setVisible(visible); }
+
+void Form1::ResetBoardPicture() { picture1_->SetBackgroundPicture(ikona(2)); }
+
+void Form1::PaintToken(std::int16_t player, Pixel topLeft) {
+  picture1_->PaintIntoImage(ikona(player), QPoint(topLeft.x, topLeft.y));
+}
+
+void Form1::SticksChanged() { picture1_->update(); }
+
+void Form1::SetScoreText(std::int16_t player, const std::string& text) {
+  bodi_.at(static_cast<std::size_t>(player))->setText(QString::fromStdString(text));
+}
+
+void Form1::SetIndicatorPicture(std::int16_t player) { image2_->setPicture(ikona(player)); }
+
+void Form1::SetIndicatorVisible(bool visible) { image2_->setVisible(visible); }
+
+void Form1::SetContinueVisible(bool visible) { command2_->setVisible(visible); }
+
+void Form1::SetMenuEnabled(Menu menu, bool enabled) {
+  if (menu == Menu::Help) {
+    pomoc_->setEnabled(enabled);
+  } else {
+    op_->menuAction()->setEnabled(enabled);
+  }
+}
+
+void Form1::LayOutHelpLabel() {
+  // Measured in points from the panel's inner area: (10, 80), 220 x 165.
+  HelpLabel* label1 = picture2_->label();
+  label1->setGeometry(QRect(HelpPanel::PointsToWidget(10, 80),
+                            QSize(HelpPanel::PointsToPixels(220), HelpPanel::PointsToPixels(165))));
+  // Set afresh each time, so the text never grows from one game to the next.
+  QString text = QString::fromLatin1(kWelcomeText) + QChar(13);
+  text += QString::fromLatin1(kRuleText);
+  text += QChar(13) + QString::fromLatin1(kClosingText);
+  label1->setText(text);
+}
+
+void Form1::HidePictureHolders() {
+  // The picture holders are plain pictures, never shown, so there is nothing to hide.
+}
+
+void Form1::LayOutHelpPanel() {
+  QPushButton* command1 = picture2_->okButton();
+  command1->setGeometry(QRect(HelpPanel::PointsToWidget(180, 205), QSize(57, 23)));
+  picture2_->resize(HelpPanel::kWidth, HelpPanel::kHeight);
+  picture2_->setVisible(false);
+  if (picture2_->parentWidget() != client_) picture2_->setParent(client_);
+  picture2_->raise();  // on top of "Continue" and the board
+  picture2_->move(10, 10);
+}
+
+void Form1::SetHelpPanelVisible(bool visible) { picture2_->setVisible(visible); }
+
+bool Form1::OpponentIsComputer() const { return oki_.at(1)->isChecked(); }
+
+bool Form1::FirstPlayerChecked(std::int16_t item) const {
+  return wg_.at(static_cast<std::size_t>(item))->isChecked();
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,60 @@
+// The help panel: the wood background with the logo, the welcome text and the OK button.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+
+namespace quelt::ui {
+
+class ImageBox;
+
+// The help text label. Its text is the game's help text as it stands, with a carriage return
+// (character 13) between paragraphs; it shows each paragraph on a new line, word-wrapped to its
+// width, with every space kept, so the leading two spaces indent the first and last paragraphs.
+class HelpLabel : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
+
+ public:
+  explicit HelpLabel(QWidget* parent);
+
+  QString text() const { return text_; }
+  void setText(const QString& text);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+class HelpPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 328;
+  static constexpr int kHeight = 326;
+
+  HelpPanel(const QPixmap& wood, const QPixmap& logo, QWidget* parent);
+
+  HelpLabel* label() const { return label1_; }
+  QPushButton* okButton() const { return command1_; }
+
+  // The panel measures its controls in points, 4/3 of a pixel, from its inner area.
+  static QPoint PointsToWidget(int xPoints, int yPoints);
+  static int PointsToPixels(int points);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap wood_;
+  ImageBox* image1_;
+  HelpLabel* label1_;
+  QPushButton* command1_;
+};
+
+}  // namespace quelt::ui

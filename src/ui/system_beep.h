@@ -1,0 +1,25 @@
+// The beep of a refused press. It asks the desktop's event-sound service for its window-system
+// bell, which sounds on X11 and Wayland desktops alike; where that service has no sound to
+// play, it rings the window system's bell through Qt instead.
+#pragma once
+
+struct ca_context;
+
+namespace quelt::ui {
+
+class SystemBeep {
+ public:
+  SystemBeep() = default;
+  ~SystemBeep();
+  SystemBeep(const SystemBeep&) = delete;
+  SystemBeep& operator=(const SystemBeep&) = delete;
+
+  void Sound();
+
+ private:
+  // Opened at the first beep, so a game that never beeps never touches the sound system.
+  ca_context* context_ = nullptr;
+  bool contextFailed_ = false;
+};
+
+}  // namespace quelt::ui

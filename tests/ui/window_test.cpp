@@ -1,0 +1,431 @@
+// What the window shows: the first view, tokens, the last move, the turn indicator, the help
+// panel and the pictures, checked on grabbed pixels.
+#include <QApplication>
+#include <QCursor>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "ui/help_panel.h"
+#include "ui_test_support.h"
+
+namespace quelt::ui::testing {
+
+namespace {
+
+const QRgb kPureBlue = qRgb(0, 0, 255) & 0xFFFFFF;
+const char* const kBoardLabels[] = {"Label2", "Label3", "bodi(0)", "bodi(1)"};
+
+// Board rectangle of a control on the board.
+QRect OnBoard(const QWidget* control) {
+  return control->geometry().translated(-kSunkenEdge, -kSunkenEdge);
+}
+
+QImage Region(const QImage& client, const QRect& boardRect) {
+  return client.copy(boardRect.translated(kSunkenEdge, kSunkenEdge));
+}
+
+// Starts a game between two people with Blue first.
+void StartHumanGame(Form1& form) {
+  Item(form, "oki(0)")->trigger();
+  Item(form, "wg(0)")->trigger();
+  ClickButton(form, "Command2");
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstViewShowsTheOctagonOnPaper();
+  void boardLabelsStayPureBlueWhileTheBoardIsDisabled();
+  void continueLiesOverTheBoard();
+  void claimedCellShowsTheTokenAndItSurvivesHideAndShow();
+  void lastMoveShowsRedUntilTheNextPress();
+  void pressAtAnOverlapGoesToTheHigherIndex();
+  void indicatorShowsThePlayerToMove();
+  void helpPanelLayout();
+  void helpTextIsThreeParagraphs();
+  void picturesHaveTheirSizesAndTransparency();
+  void handPointerHoldsOverTheWholeWindow();
+  void windowIsFixedAt347By347BelowTheMenuBar();
+};
+
+void WindowTest::firstViewShowsTheOctagonOnPaper() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const QImage client = GrabClient(form);
+  const QImage paper = Picture("paper.jpg");
+  QCOMPARE(client.size(), QSize(347, 347));
+
+  // Every stick on the board: its colour inside, a black frame at its edge (whichever edge
+  // lies inside the visible area).
+  const QRect underContinue = Find<QWidget>(form, "Command2")->geometry().translated(-2, -2);
+  int sticks = 0;
+  for (int k = 0; k < kSlotCount; ++k) {
+    const Slot& s = form.game().sticks().slot(k);
+    if (!s.visible) continue;
+    ++sticks;
+    const QPoint inside = InsideStick(form, k);
+    if (underContinue.contains(inside)) continue;
+    QCOMPARE(AtBoard(client, inside), Rgb(s.colour));
+    const QPoint frame = IsHorizontal(k) ? QPoint(inside.x(), s.top >= 0 ? s.top : s.top + 8)
+                                         : QPoint(s.left >= 0 ? s.left : s.left + 8, inside.y());
+    QCOMPARE(AtBoard(client, frame), qRgb(0, 0, 0) & 0xFFFFFF);
+  }
+  QCOMPARE(sticks, 172);
+
+  // Everywhere else the bare paper shows: the hidden slots' places, the cells (no token yet)
+  // and the indicator's corner, except under the labels and the "Continue" button.
+  std::vector<QRect> covered;
+  for (const char* name : kBoardLabels) covered.push_back(OnBoard(Find<QWidget>(form, name)));
+  covered.push_back(Find<QWidget>(form, "Command2")->geometry().translated(-2, -2));
+  for (int y = 0; y < 345; ++y) {
+    for (int x = 0; x < 345; ++x) {
+      const QPoint at(x, y);
+      if (form.findChild<BoardBox*>()->StickAt(at) >= 0) continue;
+      bool skip = false;
+      for (const QRect& r : covered) skip = skip || r.contains(at);
+      if (skip) continue;
+      if (AtBoard(client, at) != (paper.pixel(at) & 0xFFFFFF)) {
+        QFAIL(qPrintable(QStringLiteral("board pixel (%1, %2) is not paper").arg(x).arg(y)));
+      }
+    }
+  }
+  QVERIFY(!Find<QWidget>(form, "Image2")->isVisible());
+}
+
+void WindowTest::boardLabelsStayPureBlueWhileTheBoardIsDisabled() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const QImage paper = Picture("paper.jpg");
+  QVERIFY(!Find<QWidget>(form, "Picture1")->isEnabled());
+  const QImage disabled = GrabClient(form);
+
+  Item(form, "wg(0)")->trigger();
+  ClickButton(form, "Command2");
+  QVERIFY(Find<QWidget>(form, "Picture1")->isEnabled());
+  const QImage enabled = GrabClient(form);
+
+  for (const char* name : kBoardLabels) {
+    const QRect r = OnBoard(Find<QWidget>(form, name));
+    QCOMPARE(Region(disabled, r), Region(enabled, r));
+    // The text is pure blue, blended only with the paper at its edges: never grey.
+    int pureBlue = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb c = AtBoard(disabled, QPoint(x, y));
+        const QRgb p = paper.pixel(x, y);
+        pureBlue += c == kPureBlue;
+        QVERIFY2(qBlue(c) + 2 >= qBlue(p) && qRed(c) <= qRed(p) + 2 && qGreen(c) <= qGreen(p) + 2,
+                 name);
+      }
+    }
+    QVERIFY2(pureBlue >= 8, name);
+  }
+  QCOMPARE(Find<PlainLabel>(form, "Label2")->text(), QStringLiteral("Blue"));
+  QCOMPARE(Find<PlainLabel>(form, "Label3")->text(), QStringLiteral("Yellow"));
+  QCOMPARE(Find<PlainLabel>(form, "bodi(0)")->text(), QStringLiteral("0"));
+  QCOMPARE(Find<PlainLabel>(form, "bodi(1)")->text(), QStringLiteral("0"));
+}
+
+void WindowTest::continueLiesOverTheBoard() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  auto* command2 = Find<QPushButton>(form, "Command2");
+  QVERIFY(command2->isVisible());
+  QCOMPARE(command2->geometry(), QRect(136, 152, 81, 25));
+  QCOMPARE(command2->text(), QStringLiteral("Continue"));
+  QCOMPARE(Client(form)->childAt(command2->geometry().center()), command2);
+  // What shows there is the button, not the sticks beneath it.
+  const QImage client = GrabClient(form);
+  const QRect under = command2->geometry().translated(-2, -2).adjusted(2, 2, -2, -2);
+  int hidden = 0;
+  for (int k = 0; k < kSlotCount; ++k) {
+    const QPoint inside = InsideStick(form, k);
+    if (!form.game().sticks().slot(k).visible || !under.contains(inside)) continue;
+    ++hidden;
+    QVERIFY(AtBoard(client, inside) != Rgb(form.game().sticks().slot(k).colour));
+  }
+  QVERIFY(hidden >= 3);
+}
+
+void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  // The four sides of cell (2, 2): Blue, Yellow, Blue, then Yellow closes it.
+  const CellSideIndexes sides = CellSides(2, 2);
+  for (int k : {sides.top, sides.bottom, sides.left, sides.right}) PressStick(form, k);
+  QCOMPARE(Find<PlainLabel>(form, "bodi(1)")->text(), QStringLiteral("1"));
+
+  const Pixel p = TokenPosition({2, 2});
+  const QPoint at(p.x, p.y);
+  const QImage yellow = Picture("yellow_token.png");
+  const QImage before = GrabClient(form);
+  QVERIFY(ShowsPictureOverPaper(before, yellow, at));
+
+  form.showMinimized();
+  form.hide();
+  form.showNormal();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(GrabClient(form), before);
+
+  // A new game sets the background again, and the token is gone.
+  Item(form, "menu(0)")->trigger();
+  const QImage paper = Picture("paper.jpg");
+  const QImage after = GrabClient(form);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      QCOMPARE(AtBoard(after, at + QPoint(x, y)), paper.pixel(at + QPoint(x, y)) & 0xFFFFFF);
+    }
+  }
+}
+
+void WindowTest::lastMoveShowsRedUntilTheNextPress() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const QRgb red = qRgb(255, 0, 0) & 0xFFFFFF;
+  const QRgb black = 0;
+  PressStick(form, 44);
+  QCOMPARE(AtBoard(GrabClient(form), InsideStick(form, 44)), red);
+  PressStick(form, 164, Qt::RightButton);
+  QImage client = GrabClient(form);
+  QCOMPARE(AtBoard(client, InsideStick(form, 44)), black);
+  QCOMPARE(AtBoard(client, InsideStick(form, 164)), red);
+
+  // Against the computer the player's stick turns black at once, and the computer's shows red.
+  Item(form, "menu(0)")->trigger();
+  Item(form, "oki(1)")->trigger();
+  shown.random.script = {0.0f};
+  ClickButton(form, "Command2");
+  PressStick(form, 44, Qt::MiddleButton);
+  client = GrabClient(form);
+  QCOMPARE(AtBoard(client, InsideStick(form, 44)), black);
+  const std::vector<int> reds = SticksIn(form, StickState::LastMove);
+  QCOMPARE(reds.size(), std::size_t{1});
+  QCOMPARE(AtBoard(client, InsideStick(form, reds.front())), red);
+}
+
+void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
+  struct Case {
+    QPoint board;
+    int stick;
+  };
+  // Around grid point (5, 5) four sticks meet in a 9 x 9 square: horizontal 54 (x 135 to 170)
+  // and 55 (from 169), both at y 169 to 177, and vertical 164 (y 135 to 175) and 165 (from
+  // 169), both at x 169 to 177. The stick with the higher index lies on top.
+  const Case cases[] = {
+      {{171, 171}, 165}, {{169, 169}, 165}, {{170, 175}, 165},
+      {{173, 168}, 164}, {{178, 172}, 55},  {{168, 172}, 54},
+  };
+  ShownForm shown;
+  Form1& form = *shown.form;
+  for (const Case& c : cases) {
+    Item(form, "menu(0)")->trigger();
+    StartHumanGame(form);
+    QCOMPARE(form.findChild<BoardBox*>()->StickAt(c.board), c.stick);
+    ClickClient(form, BoardToClient(c.board), Qt::RightButton);
+    QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{c.stick});
+  }
+  // The sunken edge belongs to no stick, though the sticks of grid line 0 begin beneath it.
+  QCOMPARE(form.findChild<BoardBox*>()->StickAt(QPoint(120, -1)), -1);
+  const int beeps = form.beepCount();
+  ClickClient(form, BoardToClient(QPoint(120, -1)));  // black stick 3 lies there, cut off
+  QCOMPARE(form.beepCount(), beeps);
+  ClickClient(form, BoardToClient(QPoint(120, 0)));
+  QCOMPARE(form.beepCount(), beeps + 1);
+}
+
+void WindowTest::indicatorShowsThePlayerToMove() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const QPoint corner(312, 312);
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("blue_token.png"), corner));
+  PressStick(form, 44);
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("yellow_token.png"), corner));
+}
+
+void WindowTest::helpPanelLayout() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  Item(form, "pomoc")->trigger();
+  auto* panel = Find<QWidget>(form, "Picture2");
+  QVERIFY(panel->isVisible());
+  QVERIFY(!Find<QWidget>(form, "Picture1")->isVisible());
+  QCOMPARE(panel->parentWidget(), Client(form));
+  QCOMPARE(panel->geometry(), QRect(10, 10, 328, 326));
+  // Inside the panel, measured from its inner area: the logo at (32, 16) pixels, the text at
+  // (10, 80) points, 220 x 165 points, and OK at (180, 205) points, 57 x 23 pixels.
+  QCOMPARE(Find<QWidget>(form, "Image1")->geometry(), QRect(34, 18, 74, 34));
+  QCOMPARE(Find<QWidget>(form, "Label1")->geometry(), QRect(15, 109, 293, 220));
+  QCOMPARE(Find<QWidget>(form, "Command1")->geometry(), QRect(242, 275, 57, 23));
+  QCOMPARE(Find<QPushButton>(form, "Command1")->text(), QStringLiteral("OK"));
+
+  const QImage client = GrabClient(form);
+  const QRgb black = 0;
+  // The window's black background around the panel: 10 pixels at the left and the top, 9 at
+  // the right and 11 at the bottom.
+  for (const QPoint at : {QPoint(0, 0), QPoint(9, 200), QPoint(200, 9), QPoint(338, 200),
+                          QPoint(346, 346), QPoint(200, 336)}) {
+    QCOMPARE(client.pixel(at) & 0xFFFFFF, black);
+  }
+  // The wood, with the logo at its natural size, its transparent parts showing the wood.
+  const QImage wood = Picture("wood.jpg");
+  const QImage logo = Picture("logo.png");
+  const QPoint inner(12, 12);
+  QCOMPARE(client.pixel(inner + QPoint(200, 20)) & 0xFFFFFF, wood.pixel(200, 20) & 0xFFFFFF);
+  for (int y = 0; y < logo.height(); ++y) {
+    for (int x = 0; x < logo.width(); ++x) {
+      const QRgb l = logo.pixel(x, y);
+      const QPoint at(32 + x, 16 + y);
+      const QRgb expected = qAlpha(l) == 255 ? l : wood.pixel(at);
+      QCOMPARE(client.pixel(inner + at) & 0xFFFFFF, expected & 0xFFFFFF);
+    }
+  }
+}
+
+void WindowTest::helpTextIsThreeParagraphs() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const QString expected = QStringLiteral(
+      "  Welcome to Quelt, game programmed by Zemvarik in 2004. Your goal is to get more fields "
+      "than your  opponent (computer or human).\rIf you click on green stick it becomes black. "
+      "If you surround a field by the non green sticks it becomes yours and you have one more "
+      "turn.\r  Good luck. Have a fun.");
+  QCOMPARE(Find<HelpLabel>(form, "Label1")->text(), expected);
+  Item(form, "menu(0)")->trigger();
+  Item(form, "menu(0)")->trigger();
+  QCOMPARE(Find<HelpLabel>(form, "Label1")->text(), expected);
+
+  // On screen: lines of text, each with the left end of its ink. A paragraph starts a new line,
+  // and the first and the last are indented by their two spaces.
+  Item(form, "pomoc")->trigger();
+  auto* label = Find<HelpLabel>(form, "Label1");
+  // The label reaches below the panel's inner area and is cut there.
+  auto* panel = Find<QWidget>(form, "Picture2");
+  const QRect inner = panel->geometry().adjusted(2, 2, -2, -2);
+  const QImage text = GrabClient(form).copy(
+      QRect(label->mapTo(Client(form), QPoint(0, 0)), label->size()).intersected(inner));
+  struct Line {
+    int top;
+    int left;
+  };
+  std::vector<Line> lines;
+  bool inLine = false;
+  // The OK button lies over the label's lower right part, right of x = 225.
+  for (int y = 0; y < text.height(); ++y) {
+    int left = -1;
+    for (int x = 0; x < 220 && left < 0; ++x) {
+      if (qGray(text.pixel(x, y)) < 80) left = x;
+    }
+    if (left >= 0 && !inLine) lines.push_back({y, left});
+    if (left >= 0 && inLine) lines.back().left = std::min(lines.back().left, left);
+    inLine = left >= 0;
+  }
+  QVERIFY2(lines.size() >= 4, "the text should run over several lines");
+  const int flush = lines.at(1).left;  // a wrapped line of the welcome text starts flush left
+  QVERIFY(lines.front().left >= flush + 4);
+  QVERIFY(lines.back().left >= flush + 4);
+  // The rule text starts on a line of its own, flush left: some line between the first and
+  // the last starts at the margin right after a line that ended early.
+  int flushLines = 0;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) flushLines += lines.at(i).left <= flush + 1;
+  QVERIFY(flushLines >= 2);
+}
+
+void WindowTest::picturesHaveTheirSizesAndTransparency() {
+  struct Case {
+    const char* name;
+    QSize size;
+    int transparent;  // -1: some, not counted
+  };
+  const Case cases[] = {
+      {"blue_token.png", {20, 20}, 68}, {"yellow_token.png", {20, 20}, 68},
+      {"paper.jpg", {350, 350}, 0},     {"wood.jpg", {325, 325}, 0},
+      {"logo.png", {74, 34}, -1},       {"icon.png", {32, 32}, -1},
+      {"cursor.png", {32, 32}, -1},
+  };
+  for (const Case& c : cases) {
+    const QImage image = Picture(c.name);
+    QCOMPARE(image.size(), c.size);
+    QCOMPARE(LoadPicture(QLatin1String(c.name), 2.0).size(), c.size * 2);
+    int transparent = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) transparent += qAlpha(image.pixel(x, y)) == 0;
+    }
+    if (c.transparent >= 0) {
+      QCOMPARE(transparent, c.transparent);
+    } else {
+      QVERIFY2(transparent > 0, c.name);
+    }
+  }
+  // The tokens' corners are the transparent parts; the logo leaves its top five rows empty.
+  const QImage token = Picture("blue_token.png");
+  QCOMPARE(qAlpha(token.pixel(0, 0)), 0);
+  QCOMPARE(qAlpha(token.pixel(10, 10)), 255);
+  const QImage logo = Picture("logo.png");
+  for (int x = 0; x < logo.width(); ++x) {
+    for (int y = 0; y < 5; ++y) QCOMPARE(qAlpha(logo.pixel(x, y)), 0);
+  }
+}
+
+void WindowTest::handPointerHoldsOverTheWholeWindow() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const QCursor cursor = form.cursor();
+  QCOMPARE(cursor.hotSpot(), QPoint(0, 0));
+  const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(hand, Picture("cursor.png"));
+  QCOMPARE(qAlpha(hand.pixel(0, 0)), 255);  // the fingertip is on the hot spot
+  // No control sets a pointer of its own, so every one shows the window's.
+  for (QWidget* child : form.findChildren<QWidget*>()) {
+    QVERIFY2(!child->testAttribute(Qt::WA_SetCursor), qPrintable(child->objectName()));
+  }
+  QVERIFY(!form.windowIcon().isNull());
+  QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+void WindowTest::windowIsFixedAt347By347BelowTheMenuBar() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quelt v1.00"));
+  const int bar = form.menuBar()->height();
+  QVERIFY(bar > 0);
+  QCOMPARE(Client(form)->geometry(), QRect(0, bar, 347, 347));
+  QCOMPARE(form.size(), QSize(347, bar + 347));
+  QCOMPARE(form.minimumSize(), form.maximumSize());
+  const Qt::WindowFlags flags = form.windowFlags();
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    QSKIP("the window system's own view of the window needs X11");
+  }
+  // What the X server holds: the window's size and its size hints, minimum = maximum.
+  const QString id = QString::number(form.winId());
+  QProcess xwininfo;
+  xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+  QVERIFY(xwininfo.waitForFinished());
+  const QString info = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+  QVERIFY2(info.contains(QStringLiteral("Width: 347")), qPrintable(info));
+  QVERIFY2(info.contains(QStringLiteral("Height: %1").arg(bar + 347)), qPrintable(info));
+
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS")});
+  QVERIFY(xprop.waitForFinished());
+  const QString hints = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  const QString size = QStringLiteral("347 by %1").arg(bar + 347);
+  QVERIFY2(hints.contains(QStringLiteral("minimum size: ") + size), qPrintable(hints));
+  QVERIFY2(hints.contains(QStringLiteral("maximum size: ") + size), qPrintable(hints));
+}
+
+}  // namespace quelt::ui::testing
+
+QTEST_MAIN(quelt::ui::testing::WindowTest)
+#include "window_test.moc"
