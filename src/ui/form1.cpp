@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCursor>
 #include <QIcon>
 #include <QLayout>
@@ -177,18 +176,12 @@ void Form1::BuildMenus() {
   pomoc_ = bar->addAction(QStringLiteral("Help"));
   pomoc_->setObjectName(QStringLiteral("pomoc"));
 
-  // Each option group is exclusive, so a click on the checked item leaves it checked; the
-  // handlers then set the marks themselves.
-  auto* okiGroup = new QActionGroup(this);
-  auto* wgGroup = new QActionGroup(this);
-  for (QAction* a : oki_) {
-    a->setCheckable(true);
-    okiGroup->addAction(a);
-  }
-  for (QAction* a : wg_) {
-    a->setCheckable(true);
-    wgGroup->addAction(a);
-  }
+  // The options show check marks. The items are not put in an exclusive Qt group, which
+  // would draw them as radio buttons: each handler clears its group's marks and checks the
+  // clicked item, so exactly one stays checked, also when the checked item is clicked again
+  // (Qt unchecks it first, and the handler checks it back).
+  for (QAction* a : oki_) a->setCheckable(true);
+  for (QAction* a : wg_) a->setCheckable(true);
   oki_.at(1)->setChecked(true);
   wg_.at(2)->setChecked(true);
 

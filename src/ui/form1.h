@@ -16,7 +16,6 @@
 #include "ui/system_beep.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QPushButton;
 
