@@ -391,6 +391,20 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
   EXPECT_THROW(PickFromGiveAway(table, std::nanf("")), std::domain_error);
 }
 
+// The reference works out the cells beside a stick from Part 1.1's closed form; it agrees with
+// the board's CellsBeside on every free stick, and on the Part's examples.
+TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
+  for (StickIndex s : FreeSticks(reference::FreshBoard())) {
+    EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;
+  }
+  const std::array<NeighbourCell, 2> at45 = reference::CellsBesideByFormula(45);
+  EXPECT_EQ(at45[0], (NeighbourCell{{3, 5}, {35, 163, 173}}));
+  EXPECT_EQ(at45[1], (NeighbourCell{{4, 5}, {55, 164, 174}}));
+  const std::array<NeighbourCell, 2> at164 = reference::CellsBesideByFormula(164);
+  EXPECT_EQ(at164[0], (NeighbourCell{{4, 4}, {154, 44, 54}}));
+  EXPECT_EQ(at164[1], (NeighbourCell{{4, 5}, {174, 45, 55}}));
+}
+
 TEST(StickCodes, SetInTheOrderZeroHiddenBlack) {
   StickBoard sticks = reference::FreshBoard();
   sticks.slot(0).colour = kBlack;  // a black hidden slot reads 255

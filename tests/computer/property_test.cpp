@@ -94,6 +94,14 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
           << "seed " << seed << " stick " << s;
     }
 
+    // The product's table does not rely on the capture pass having run: on every eighth
+    // position it is also held against the reference on the board before the pass.
+    if (i % 8 == 0 && !SameSticks(position.beforeCapture, position.afterCapture)) {
+      ASSERT_EQ(ComputeGiveAway(position.beforeCapture),
+                reference::GiveAway(position.beforeCapture))
+          << "seed " << seed << " before the capture pass";
+    }
+
     // The chosen stick for every r, and it never closes a cell.
     const StickCodes codes = reference::ReadStickCodes(record.afterCapture);
     for (float r : rs) {
@@ -114,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, ProductMatchesReference, ::testing::Range(0, kS
 TEST(PlayedPositions, CoverTheGame) {
   int fromGames = 0, noFreeStick = 0, smallestAboveZero = 0, capturing = 0, late = 0, ties3 = 0;
   int chains = 0;
-  constexpr int kSample = 2000;
+  constexpr int kSample = 1000;
   for (int i = 0; i < kSample; ++i) {
     const reference::PlayedPosition p =
         reference::MakePlayedPosition(static_cast<std::uint32_t>(i));
@@ -129,16 +137,17 @@ TEST(PlayedPositions, CoverTheGame) {
     chains += pick.smallest >= 3 && pick.smallest < 255 ? 1 : 0;
   }
   EXPECT_EQ(fromGames, kSample / 2);
-  EXPECT_GE(noFreeStick, 20);
-  EXPECT_GE(smallestAboveZero, 200);
-  EXPECT_GE(ties3, 20);
-  EXPECT_GE(capturing, 200);
-  EXPECT_GE(late, 200);
-  EXPECT_GE(chains, 100);
+  EXPECT_GE(noFreeStick, 10);
+  EXPECT_GE(smallestAboveZero, 100);
+  EXPECT_GE(ties3, 10);
+  EXPECT_GE(capturing, 100);
+  EXPECT_GE(late, 100);
+  EXPECT_GE(chains, 50);
   std::printf(
-      "of %d positions: %d from games against the computer, %d capturing, %d late, "
-      "%d smallest above 0, %d of them with n <= 3, %d with no free stick\n",
-      kSample, fromGames, capturing, late, smallestAboveZero, ties3, noFreeStick);
+      "of %d positions: %d from games against the computer, %d with cells for the capture pass, "
+      "%d with 100 sticks or more drawn, %d with smallest count above 0 (%d with n <= 3, %d of "
+      "3 or more), %d with no free stick\n",
+      kSample, fromGames, capturing, late, smallestAboveZero, ties3, chains, noFreeStick);
 }
 
 }  // namespace

@@ -20,27 +20,67 @@ std::int16_t CodeAt(const StickCodes& codes, int index) {
   return codes.at(static_cast<std::size_t>(index));
 }
 
-bool ThreeSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
-  return CodeAt(codes, beside.otherSides[0]) == kCodeDrawn &&
-         CodeAt(codes, beside.otherSides[1]) == kCodeDrawn &&
-         CodeAt(codes, beside.otherSides[2]) == kCodeDrawn;
+// Part 1.1's closed form of CellsBeside, worked out here on its own so that the reference does
+// not lean on the board's helper: with q = k div 10, m = k mod 10 and b = 10 m + q, a
+// horizontal stick (line q, position m) has the cell (q - 1, m) above it with sides k - 10,
+// b + 109, b + 119 and the cell (q, m) below it with k + 10, b + 110, b + 120; a vertical stick
+// (line q - 11, position m) has the cell (m, q - 12) on its left with k - 10, b - 12, b - 2 and
+// the cell (m, q - 11) on its right with k + 10, b - 11, b - 1.
+struct Beside {
+  int row;
+  int column;
+  std::array<int, 3> sides;
+};
+
+std::array<Beside, 2> BesideOf(int k) {
+  const int q = k / 10;
+  const int m = k % 10;
+  const int b = 10 * m + q;
+  if (k <= 109) {
+    return {{{q - 1, m, {k - 10, b + 109, b + 119}}, {q, m, {k + 10, b + 110, b + 120}}}};
+  }
+  return {{{m, q - 12, {k - 10, b - 12, b - 2}}, {m, q - 11, {k + 10, b - 11, b - 1}}}};
+}
+
+bool ThreeSidesDrawn(const StickCodes& codes, const Beside& beside) {
+  return CodeAt(codes, beside.sides[0]) == kCodeDrawn &&
+         CodeAt(codes, beside.sides[1]) == kCodeDrawn &&
+         CodeAt(codes, beside.sides[2]) == kCodeDrawn;
+}
+
+// Part 1.1: the token of cell (r, c) is painted at (34 c + 10, 34 r + 10).
+Pixel TokenAt(const Beside& beside) {
+  return {static_cast<std::int16_t>(34 * beside.column + 10),
+          static_cast<std::int16_t>(34 * beside.row + 10)};
 }
 
 }  // namespace
 
+std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k) {
+  std::array<NeighbourCell, 2> cells{};
+  const std::array<Beside, 2> beside = BesideOf(k);
+  for (std::size_t i = 0; i < 2; ++i) {
+    cells.at(i).cell = {To16(beside.at(i).row), To16(beside.at(i).column)};
+    for (std::size_t j = 0; j < 3; ++j)
+      cells.at(i).otherSides.at(j) = To16(beside.at(i).sides.at(j));
+  }
+  return cells;
+}
+
 StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats) {
   StickCodes codes{};
   for (int i = 0; i < kSlotCount; ++i) {
+    const Slot& slot = sticks.slot(i);
     CodeAt(codes, i) = kCodeFree;
-    if (!sticks.slot(i).visible) CodeAt(codes, i) = kCodeHidden;
-    if (sticks.slot(i).colour == kBlack) CodeAt(codes, i) = kCodeDrawn;
+    if (!slot.visible) CodeAt(codes, i) = kCodeHidden;
+    if (slot.colour == kBlack) CodeAt(codes, i) = kCodeDrawn;
     if (stats != nullptr) stats->propertyReads += 2;
   }
   return codes;
 }
 
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
-  const std::array<NeighbourCell, 2> beside = CellsBeside(s);
+  const std::array<Beside, 2> beside = BesideOf(s);
   std::int16_t m = 0;
   if (ThreeSidesDrawn(codes, beside[0])) m = Add16(m, 1);
   if (ThreeSidesDrawn(codes, beside[1])) m = Add16(m, 1);
@@ -56,14 +96,14 @@ int CapturePass(Game& game) {
     ++scans;
     for (int s = 0; s < kSlotCount; ++s) {
       if (CodeAt(codes, s) != kCodeFree) continue;
-      const std::array<NeighbourCell, 2> beside = CellsBeside(static_cast<StickIndex>(s));
+      const std::array<Beside, 2> beside = BesideOf(s);
       std::int16_t n = 0;
       if (ThreeSidesDrawn(codes, beside[0])) {
-        game.window().PaintToken(kYellow, TokenPosition(beside[0].cell));
+        game.window().PaintToken(kYellow, TokenAt(beside[0]));
         n = 1;
       }
       if (ThreeSidesDrawn(codes, beside[1])) {
-        game.window().PaintToken(kYellow, TokenPosition(beside[1].cell));
+        game.window().PaintToken(kYellow, TokenAt(beside[1]));
         n = Add16(n, 1);
       }
       game.AddToScore(kYellow, n);
@@ -83,8 +123,9 @@ GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats) {
   // Step 1: candidates.
   for (int i = 0; i < kSlotCount; ++i) {
     entries.at(static_cast<std::size_t>(i)) = 0;
-    const bool visible = sticks.slot(i).visible;
-    const ColourWord colour = sticks.slot(i).colour;
+    const Slot& slot = sticks.slot(i);
+    const bool visible = slot.visible;
+    const ColourWord colour = slot.colour;
     if (stats != nullptr) stats->propertyReads += 2;
     if (colour == kBlack || !visible) entries.at(static_cast<std::size_t>(i)) = 255;
   }
@@ -198,11 +239,11 @@ std::vector<Cell> CaptureOnBoard(StickBoard& sticks) {
     changed = false;
     for (int s = 0; s < kSlotCount; ++s) {
       if (CodeAt(codes, s) != kCodeFree) continue;
-      const std::array<NeighbourCell, 2> beside = CellsBeside(static_cast<StickIndex>(s));
       int n = 0;
-      for (const NeighbourCell& cell : beside) {
+      for (const Beside& cell : BesideOf(s)) {
         if (ThreeSidesDrawn(codes, cell)) {
-          claimed.push_back(cell.cell);
+          claimed.push_back(
+              {static_cast<std::int16_t>(cell.row), static_cast<std::int16_t>(cell.column)});
           ++n;
         }
       }
@@ -218,39 +259,85 @@ std::vector<Cell> CaptureOnBoard(StickBoard& sticks) {
 
 namespace {
 
-std::vector<StickIndex> FreeSticks(const StickBoard& sticks) {
-  std::vector<StickIndex> free;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (sticks.GetStickState(i) == StickState::Free) free.push_back(static_cast<StickIndex>(i));
-  }
-  return free;
-}
+// The sticks' colours during a simulated game, kept apart from the slots so that making
+// positions stays cheap next to the work on them.
+class Sketch {
+ public:
+  explicit Sketch(const StickBoard& sticks) { ReadFrom(sticks); }
 
-// The player's closing test of Part 1.2: the cells beside s whose three other sides are black.
-int ClosedByPress(const StickBoard& sticks, StickIndex s) {
-  int closed = 0;
-  for (const NeighbourCell& beside : CellsBeside(s)) {
-    bool allBlack = true;
-    for (StickIndex side : beside.otherSides) allBlack = allBlack && sticks.slot(side).colour == 0;
-    closed += allBlack ? 1 : 0;
+  void ReadFrom(const StickBoard& sticks) {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+      const Slot& slot = sticks.slot(static_cast<int>(i));
+      visible_.at(i) = slot.visible;
+      colour_.at(i) = slot.colour;
+    }
   }
-  return closed;
-}
+  void WriteTo(StickBoard& sticks) const {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+      sticks.slot(static_cast<int>(i)).colour = colour_.at(i);
+    }
+  }
 
-// How many cells beside the free stick s would have three drawn sides once s is drawn.
-int SidesGiven(const StickBoard& sticks, StickIndex s) {
-  int given = 0;
-  for (const NeighbourCell& beside : CellsBeside(s)) {
-    int black = 0;
-    for (StickIndex side : beside.otherSides) black += sticks.slot(side).colour == 0 ? 1 : 0;
-    given += black == 2 ? 1 : 0;
+  ColourWord Colour(int i) const { return colour_.at(static_cast<std::size_t>(i)); }
+  void SetColour(int i, ColourWord colour) { colour_.at(static_cast<std::size_t>(i)) = colour; }
+
+  std::vector<StickIndex> FreeSticks() const {
+    std::vector<StickIndex> free;
+    free.reserve(132);
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+      if (visible_.at(i) && colour_.at(i) != kBlack && colour_.at(i) != kRed) {
+        free.push_back(static_cast<StickIndex>(i));
+      }
+    }
+    return free;
   }
-  return given;
-}
+
+  void ConfirmRed() {
+    for (ColourWord& colour : colour_) {
+      if (colour == kRed) colour = kBlack;
+    }
+  }
+
+  // The player's closing test of Part 1.2: the cells beside s whose three other sides are black.
+  int ClosedByPress(StickIndex s) const {
+    int closed = 0;
+    for (const Beside& beside : BesideOf(s)) {
+      bool allBlack = true;
+      for (int side : beside.sides) allBlack = allBlack && Colour(side) == kBlack;
+      closed += allBlack ? 1 : 0;
+    }
+    return closed;
+  }
+
+  // How many cells beside the free stick s would have three drawn sides once s is drawn.
+  int SidesGiven(StickIndex s) const {
+    int given = 0;
+    for (const Beside& beside : BesideOf(s)) {
+      int black = 0;
+      for (int side : beside.sides) black += Colour(side) == kBlack ? 1 : 0;
+      given += black == 2 ? 1 : 0;
+    }
+    return given;
+  }
+
+ private:
+  std::array<bool, kSlotCount> visible_{};
+  std::array<ColourWord, kSlotCount> colour_{};
+};
 
 // Uniform in 0 to bound - 1, spelled out so that the positions are the same on every library.
 std::uint32_t Below(std::mt19937& rng, std::uint32_t bound) {
   return static_cast<std::uint32_t>(rng()) % bound;
+}
+
+// Records the sketch as the board before the capture pass, runs the pass, records the result.
+void TakePosition(Sketch& sketch, StickBoard& sticks, PlayedPosition& position) {
+  sketch.WriteTo(sticks);
+  position.beforeCapture = sticks;
+  position.sticksDrawn = 132 - static_cast<int>(sketch.FreeSticks().size());
+  CaptureOnBoard(sticks);
+  position.afterCapture = sticks;
+  sketch.ReadFrom(sticks);
 }
 
 }  // namespace
@@ -259,40 +346,35 @@ PlayedPosition MakePlayedPosition(std::uint32_t seed) {
   std::mt19937 rng(seed);
   PlayedPosition position;
   StickBoard sticks = FreshBoard();
+  Sketch sketch(sticks);
   const auto target = static_cast<int>(Below(rng, 133));
 
   if (seed % 4 == 2) {
     // Careful players: mostly take a cell when one can be closed, otherwise avoid giving a cell
     // its third side while they can.
     for (int drawn = 0; drawn < target; ++drawn) {
-      const std::vector<StickIndex> free = FreeSticks(sticks);
+      const std::vector<StickIndex> free = sketch.FreeSticks();
       if (free.empty()) break;
       std::vector<StickIndex> closing, safe;
       for (StickIndex s : free) {
-        if (ClosedByPress(sticks, s) > 0) closing.push_back(s);
-        if (SidesGiven(sticks, s) == 0) safe.push_back(s);
+        if (sketch.ClosedByPress(s) > 0) closing.push_back(s);
+        if (sketch.SidesGiven(s) == 0) safe.push_back(s);
       }
       const std::vector<StickIndex>& from =
           !closing.empty() && Below(rng, 4) != 0 ? closing : (!safe.empty() ? safe : free);
-      sticks.slot(from.at(Below(rng, static_cast<std::uint32_t>(from.size())))).colour = kBlack;
+      sketch.SetColour(from.at(Below(rng, static_cast<std::uint32_t>(from.size()))), kBlack);
     }
-    position.beforeCapture = sticks;
-    position.sticksDrawn = 132 - static_cast<int>(FreeSticks(sticks).size());
-    CaptureOnBoard(sticks);
-    position.afterCapture = sticks;
+    TakePosition(sketch, sticks, position);
     return position;
   }
 
   if (seed % 2 == 0) {
-    std::vector<StickIndex> order = FreeSticks(sticks);
+    std::vector<StickIndex> order = sketch.FreeSticks();
     for (std::size_t i = order.size(); i > 1; --i) {
       std::swap(order[i - 1], order[Below(rng, static_cast<std::uint32_t>(i))]);
     }
-    for (int i = 0; i < target; ++i) sticks.slot(order.at(static_cast<std::size_t>(i))).colour = 0;
-    position.beforeCapture = sticks;
-    position.sticksDrawn = target;
-    CaptureOnBoard(sticks);
-    position.afterCapture = sticks;
+    for (int i = 0; i < target; ++i) sketch.SetColour(order.at(static_cast<std::size_t>(i)), 0);
+    TakePosition(sketch, sticks, position);
     return position;
   }
 
@@ -302,33 +384,38 @@ PlayedPosition MakePlayedPosition(std::uint32_t seed) {
   bool blueToMove = !yellowFirst;
   for (;;) {
     if (blueToMove) {
-      for (int i = 0; i < kSlotCount; ++i) {
-        if (sticks.slot(i).colour == kRed) sticks.slot(i).colour = kBlack;
-      }
-      const std::vector<StickIndex> free = FreeSticks(sticks);
+      sketch.ConfirmRed();
+      const std::vector<StickIndex> free = sketch.FreeSticks();
       if (free.empty()) break;  // Blue drew the last stick: keep the last computer turn
       StickIndex press = free.at(Below(rng, static_cast<std::uint32_t>(free.size())));
       if (greedy) {
         for (StickIndex s : free) {
-          if (ClosedByPress(sticks, s) > 0) {
+          if (sketch.ClosedByPress(s) > 0) {
             press = s;
             break;
           }
         }
       }
-      sticks.slot(press).colour = kBlack;
-      if (ClosedByPress(sticks, press) == 0) blueToMove = false;
+      sketch.SetColour(press, kBlack);
+      if (sketch.ClosedByPress(press) == 0) blueToMove = false;
       continue;
     }
-    position.beforeCapture = sticks;
-    position.sticksDrawn = 132 - static_cast<int>(FreeSticks(sticks).size());
-    CaptureOnBoard(sticks);
-    position.afterCapture = sticks;
+    TakePosition(sketch, sticks, position);
     if (position.sticksDrawn >= target) break;
-    const StickIndex chosen =
-        quelt::PickFromGiveAway(quelt::ComputeGiveAway(sticks), UnitFloatFromBits(rng()));
+    // The product's pick, found cheaply while a stick gives nothing away: on a board with no
+    // closable cell a stick counts 0 exactly when it gives no cell its third side, so the k-th of
+    // those is the k-th smallest entry.
+    const float r = UnitFloatFromBits(rng());
+    std::vector<StickIndex> safe;
+    for (StickIndex s : sketch.FreeSticks()) {
+      if (sketch.SidesGiven(s) == 0) safe.push_back(s);
+    }
+    const StickIndex chosen = !safe.empty()
+                                  ? safe.at(static_cast<std::size_t>(FloorOfProduct(
+                                        r, To16(static_cast<long long>(safe.size())))))
+                                  : quelt::PickFromGiveAway(quelt::ComputeGiveAway(sticks), r);
     if (chosen < 0) break;
-    sticks.slot(chosen).colour = kRed;
+    sketch.SetColour(chosen, kRed);
     blueToMove = true;
   }
   return position;

@@ -25,6 +25,10 @@ struct Stats {
 // 255 if its colour is black (a black hidden slot would read 255).
 StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats = nullptr);
 
+// The two cells beside the free stick k and their other sides, from Part 1.1's closed form
+// (q = k div 10, m = k mod 10, b = 10 m + q), which the reference uses in place of CellsBeside.
+std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k);
+
 // Part 2.1: how many of the two cells beside the free stick s (CellsBeside order) have their
 // three other sides at code 255.
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);

@@ -1,0 +1,98 @@
+// Time from a press on a stick to the end of the repaint that shows its result, the computer's
+// reply included, on the fresh board and in mid-game. Run on the offscreen platform; prints the
+// median and the 90th percentile in microseconds.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "ui/board_box.h"
+#include "ui/form1.h"
+
+namespace {
+
+using quelt::ui::BoardBox;
+using quelt::ui::Form1;
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A board pixel in the middle of the stick, clear of the overlaps at its ends.
+QPoint MiddleOf(const quelt::Slot& s) { return {s.left + s.width / 2, s.top + s.height / 2}; }
+
+std::vector<int> FreeSticks(const Form1& form) {
+  std::vector<int> free;
+  for (int i = 0; i < quelt::kSlotCount; ++i) {
+    if (form.game().sticks().GetStickState(i) == quelt::StickState::Free) free.push_back(i);
+  }
+  return free;
+}
+
+void StartGame(Form1& form) {
+  form.menu_Click(0);
+  form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  QApplication::processEvents();
+}
+
+// Presses a random free stick, then lets the event loop paint; returns the time both took.
+double TimedPress(Form1& form, BoardBox& board, PaintCounter& counter, std::mt19937& engine) {
+  const std::vector<int> free = FreeSticks(form);
+  const int index = free.at(engine() % free.size());
+  const QPoint at = BoardBox::BoardToWidget(MiddleOf(form.game().sticks().slot(index)));
+  if (board.StickAt(MiddleOf(form.game().sticks().slot(index))) != index) std::abort();
+  const int paintsBefore = counter.paints;
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mousePress(&board, Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  const auto end = std::chrono::steady_clock::now();
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, at);
+  if (counter.paints == paintsBefore) std::abort();  // the result must have been painted
+  return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+void Report(const char* name, std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  std::printf("%s_median_us %.1f\n%s_p90_us %.1f\n", name, samples[samples.size() / 2], name,
+              samples[samples.size() * 9 / 10]);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  quelt::TimeSeededRandom random;
+  random.Seed(2004);
+  Form1 form(random);
+  form.show();
+  auto* board = form.findChild<BoardBox*>(QStringLiteral("Picture1"));
+  PaintCounter counter;
+  board->installEventFilter(&counter);
+  form.wg_Click(0);  // Blue first against the computer: every timed press gets a reply
+  std::mt19937 engine(76);
+  const int samples = 61;
+
+  std::vector<double> fresh;
+  for (int i = 0; i < samples; ++i) {
+    StartGame(form);
+    fresh.push_back(TimedPress(form, *board, counter, engine));
+  }
+  std::vector<double> midGame;
+  for (int i = 0; i < samples; ++i) {
+    StartGame(form);
+    for (int move = 0; move < 25; ++move) TimedPress(form, *board, counter, engine);
+    midGame.push_back(TimedPress(form, *board, counter, engine));
+  }
+  Report("press_fresh", fresh);
+  Report("press_midgame", midGame);
+  return 0;
+}

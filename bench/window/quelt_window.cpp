@@ -1,0 +1,15 @@
+// The game's window, started exactly as the game's main() starts it, and measured.
+#include <QApplication>
+
+#include "first_frame_probe.h"
+#include "ui/form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // With --stay the window keeps running after its first frame, for the idle measurement.
+  quelt::bench::FirstFrameProbe probe;
+  if (!quelt::bench::Stay(argc, argv)) app.installEventFilter(&probe);
+  quelt::ui::Form1 form;
+  form.show();
+  return app.exec();
+}

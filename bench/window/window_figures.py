@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Prints, in one run, the game window's start time, peak memory, press latency and idle CPU,
+side by side with an empty Qt main window of the same build (the floor no Qt game can beat).
+
+Usage: bench/window/window_figures.py BUILD_DIR [--runs N] [--platform offscreen|xcb]
+Under xcb it needs a display (run it inside xvfb-run). Timings are medians over the runs; the
+machine may be busy, so compare the ratios, not the absolute figures.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import time
+
+
+def first_frame(program, env):
+    start = time.monotonic_ns()
+    out = subprocess.run([program], env=env, capture_output=True, text=True, check=True).stdout
+    values = dict(line.split() for line in out.splitlines() if line.strip())
+    return (int(values["first_frame_ns"]) - start) / 1e6, int(values["peak_rss_kb"])
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime, in clock ticks
+
+
+def idle_ticks(command, env, settle=1.0, idle=5.0):
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle)
+        before = cpu_ticks(process.pid)
+        time.sleep(idle)
+        return cpu_ticks(process.pid) - before
+    finally:
+        process.kill()
+        process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--platform", default="offscreen")
+    args = parser.parse_args()
+
+    env = dict(os.environ, QT_QPA_PLATFORM=args.platform, QT_SCALE_FACTOR="1")
+    bench = os.path.join(args.build, "bench", "window")
+    floor_program = os.path.join(bench, "floor_window")
+    game_program = os.path.join(bench, "quelt_window")
+
+    floor_ms, floor_kb, game_ms, game_kb = [], [], [], []
+    first_frame(floor_program, env)  # warm the page cache for both
+    first_frame(game_program, env)
+    for _ in range(args.runs):  # interleaved, so that load on the machine hits both alike
+        ms, kb = first_frame(floor_program, env)
+        floor_ms.append(ms)
+        floor_kb.append(kb)
+        ms, kb = first_frame(game_program, env)
+        game_ms.append(ms)
+        game_kb.append(kb)
+
+    f_ms, g_ms = statistics.median(floor_ms), statistics.median(game_ms)
+    f_kb, g_kb = statistics.median(floor_kb), statistics.median(game_kb)
+    print(f"platform {args.platform}, {args.runs} runs each, medians")
+    print(f"{'':28}{'floor':>10}{'quelt':>10}{'ratio':>8}{'target':>10}")
+    print(f"{'start to first frame (ms)':28}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}{'<= 1.3':>10}")
+    print(f"{'peak resident memory (KiB)':28}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}{'<= 1.2':>10}")
+
+    latency = subprocess.run([os.path.join(bench, "press_latency")],
+                             env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True,
+                             text=True, check=True).stdout
+    values = dict(line.split() for line in latency.splitlines() if line.strip())
+    for case in ("fresh", "midgame"):
+        median = float(values[f"press_{case}_median_us"]) / 1000
+        p90 = float(values[f"press_{case}_p90_us"]) / 1000
+        print(f"{'press to repaint, ' + case + ' (ms)':28}{'':10}{median:10.2f}{'':8}{'< 2 ms':>10}"
+              f"   (p90 {p90:.2f})")
+
+    floor_idle = idle_ticks([floor_program, "--stay"], env)
+    game_idle = idle_ticks([os.path.join(args.build, "quelt")], env)
+    print(f"{'CPU ticks idle for 5 s':28}{floor_idle:10d}{game_idle:10d}{'':8}{'0':>10}")
+
+
+if __name__ == "__main__":
+    main()
