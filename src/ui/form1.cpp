@@ -28,8 +28,10 @@ namespace {
 
 const QColor kLabelBlue(0, 0, 255);
 
-// Design values in twips, 15 to the pixel.
-constexpr int Twips(int twips) { return twips / 15; }
+// A control's design place in twips (15 to the pixel) inside a container with a sunken edge.
+QRect DesignRect(int left, int top, int width, int height) {
+  return QRect(kSunkenEdge + left / 15, kSunkenEdge + top / 15, width / 15, height / 15);
+}
 
 QAction* NamedAction(QMenu* menu, const char* caption, const QString& name) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
@@ -130,17 +132,14 @@ void Form1::BuildControls() {
   command2_->setAutoDefault(false);
   connect(command2_, &QPushButton::clicked, this, [this] { game_.Command2_Click(); });
 
-  // In the design the help panel lies inside the board box at (152, 8), 145 x 97; the
-  // new-game sequence sizes it and moves it into the window.
+  // In the design the help panel lies inside the board box at (152, 8), 145 x 97, with its
+  // text and OK button at small design places; the new-game sequence lays it out and moves
+  // it into the window.
   picture2_ = new HelpPanel(LoadPicture(QStringLiteral("wood.jpg"), ratio),
                             LoadPicture(QStringLiteral("logo.png"), ratio), picture1_);
-  picture2_->setGeometry(QRect(BoardBox::BoardToWidget(QPoint(Twips(2280), Twips(120))),
-                               QSize(Twips(2175), Twips(1455))));
-  picture2_->label()->setGeometry(
-      QRect(HelpPanel::PointsToWidget(Twips(120) * 3 / 4, Twips(840) * 3 / 4),
-            QSize(HelpPanel::PointsToPixels(2055 / 20), HelpPanel::PointsToPixels(615 / 20))));
-  picture2_->okButton()->setGeometry(
-      QRect(HelpPanel::PointsToWidget(600 / 20, 390 / 20), QSize(Twips(855), Twips(345))));
+  picture2_->setGeometry(DesignRect(2280, 120, 2175, 1455));
+  picture2_->label()->setGeometry(DesignRect(120, 840, 2055, 615));
+  picture2_->okButton()->setGeometry(DesignRect(600, 390, 855, 345));
   connect(picture2_->okButton(), &QPushButton::clicked, this, [this] { Command1_Click(); });
 
   connect(picture1_, &BoardBox::stickPressed, this,
