@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue sound-theme-freedesktop
   xvfb xauth x11-utils
   clang libclang-rt-14-dev valgrind
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev python3
 )
 
 missing=()

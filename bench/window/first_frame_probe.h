@@ -13,9 +13,7 @@
 
 namespace quelt::bench {
 
-inline bool Stay(int argc, char* argv[]) {
-  return argc > 1 && std::string(argv[1]) == "--stay";
-}
+inline bool Stay(int argc, char* argv[]) { return argc > 1 && std::string(argv[1]) == "--stay"; }
 
 inline long PeakResidentKilobytes() {
   std::ifstream status("/proc/self/status");
