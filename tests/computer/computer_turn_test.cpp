@@ -27,7 +27,8 @@ using testing::RedStick;
 using testing::SameSticks;
 using testing::ScriptedRandom;
 
-// The three sticks that tie at count 2 on kThreeWayFree below, in index order.
+// The free sticks of a late position (played positions, seed 664; every other stick black) on
+// which the smallest count is 2, shared by 44, 53 and 154.
 constexpr std::initializer_list<int> kThreeWayFree = {33,  34,  44,  53,  63, 64,
                                                       152, 153, 154, 155, 156};
 
