@@ -51,23 +51,28 @@ def main():
     floor_program = os.path.join(bench, "floor_window")
     game_program = os.path.join(bench, "quelt_window")
 
-    floor_ms, floor_kb, game_ms, game_kb = [], [], [], []
-    first_frame(floor_program, env)  # warm the page cache for both
-    first_frame(game_program, env)
-    for _ in range(args.runs):  # interleaved, so that load on the machine hits both alike
-        ms, kb = first_frame(floor_program, env)
-        floor_ms.append(ms)
-        floor_kb.append(kb)
-        ms, kb = first_frame(game_program, env)
-        game_ms.append(ms)
-        game_kb.append(kb)
+    text_program = os.path.join(bench, "text_floor_window")
+    programs = [floor_program, text_program, game_program]
+    ms = {p: [] for p in programs}
+    kb = {p: [] for p in programs}
+    for p in programs:  # warm the page cache for all
+        first_frame(p, env)
+    for _ in range(args.runs):  # interleaved, so that load on the machine hits all alike
+        for p in programs:
+            t, k = first_frame(p, env)
+            ms[p].append(t)
+            kb[p].append(k)
+    f_ms, t_ms, g_ms = (statistics.median(ms[p]) for p in programs)
+    f_kb, t_kb, g_kb = (statistics.median(kb[p]) for p in programs)
 
-    f_ms, g_ms = statistics.median(floor_ms), statistics.median(game_ms)
-    f_kb, g_kb = statistics.median(floor_kb), statistics.median(game_kb)
     print(f"platform {args.platform}, {args.runs} runs each, medians")
-    print(f"{'':28}{'floor':>10}{'quelt':>10}{'ratio':>8}{'target':>10}")
-    print(f"{'start to first frame (ms)':28}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}{'<= 1.3':>10}")
-    print(f"{'peak resident memory (KiB)':28}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}{'<= 1.2':>10}")
+    print("floor: an empty main window; text floor: a main window with one menu and one label")
+    print(f"{'':28}{'floor':>10}{'quelt':>10}{'ratio':>8}{'target':>10}"
+          f"{'text floor':>12}{'ratio':>8}")
+    print(f"{'start to first frame (ms)':28}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}"
+          f"{'<= 1.3':>10}{t_ms:12.1f}{g_ms / t_ms:8.2f}")
+    print(f"{'peak resident memory (KiB)':28}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}"
+          f"{'<= 1.2':>10}{t_kb:12.0f}{g_kb / t_kb:8.2f}")
 
     latency = subprocess.run([os.path.join(bench, "press_latency")],
                              env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True,
