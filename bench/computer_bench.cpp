@@ -1,4 +1,4 @@
-// The computer opponent, product against the literal reference of Parts 2.1 and 2.2, side by side
+// The computer opponent, product against the literal reference, side by side
 // in one run:
 //   GiveAway_Fresh           the give-away table of the fresh board
 //   ChooseComputerStick_*    the whole stick choice (table, one random number, the red stick) on

@@ -121,7 +121,8 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
   for (std::int16_t entry : giveAway) {
     if (entry == smallest) n = Add16(n, 1);
   }
-  // In double the product is exact (24-bit r times n <= 220); in float it could round up to n.
+  // In double the product is exact (24-bit r times n <= 220). In float it can round up across a
+  // whole number: 0.13f * 100 gives 13.0, though the exact product lies just below 13.
   const auto k = To16(static_cast<long long>(std::floor(static_cast<double>(r) * n)) + 1);
   std::int16_t seen = 0;
   for (int i = 0; i < kSlotCount; ++i) {

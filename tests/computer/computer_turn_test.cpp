@@ -1,4 +1,4 @@
-// The computer's turn (Part 2.1) and its stick choice (Part 2.2) on the Parts' own cases.
+// The computer's turn (its capture pass) and its stick choice, on the boards worked out by hand.
 #include "computer/computer_turn.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
   }
 }
 
-// The capture pass on the Parts' boards, with the computer to move (Player = 1).
+// The capture pass on the hand-worked boards, with the computer to move (Player = 1).
 TEST(ComputerTurn, CapturePassCases) {
   struct Case {
     const char* name;
@@ -88,7 +88,7 @@ TEST(ComputerTurn, CapturePassCases) {
     int scoreTexts;  // bodi(1) is written after every examined free stick
     int scans;       // of the literal pass, the last one empty
     int gain;
-    bool redStick;  // whether Part 2.2 then draws a stick
+    bool redStick;  // whether the stick choice then draws a stick
   };
   const Case cases[] = {
       {"fresh board", FreshWithBlack({}), {}, "", {}, 132, 1, 0, true},
@@ -193,7 +193,7 @@ TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
   EXPECT_EQ(window.calls, (std::vector<std::string>{"IndicatorPicture 0", "SticksChanged"}));
 }
 
-// Part 2.2's tables: the give-away entries, the smallest, n, and the pick for several r.
+// The stick choice's tables: the give-away entries, the smallest, n, and the pick for several r.
 TEST(ChooseComputerStick, GiveAwayCases) {
   struct Pick {
     float r;
@@ -298,7 +298,7 @@ TEST(ChooseComputerStick, FreshBoardCountOneSticksAreTheFreeSidesOfTwoSidedCells
   EXPECT_EQ(countOne, expected);
 }
 
-// Part 2.2's own cost statement holds for the reference, so it is the literal method: 133 reads
+// The literal method's known cost holds for the reference, so it is the literal method: 133 reads
 // of the 220 slots and 164 scans on the fresh board.
 TEST(ChooseComputerStick, TheReferenceDoesTheLiteralWork) {
   reference::Stats stats;
@@ -392,8 +392,8 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
   EXPECT_THROW(PickFromGiveAway(table, std::nanf("")), std::domain_error);
 }
 
-// The reference works out the cells beside a stick from Part 1.1's closed form; it agrees with
-// the board's CellsBeside on every free stick, and on the Part's examples.
+// The reference works out the cells beside a stick from the closed form of the stick numbering; it
+// agrees with the board's CellsBeside on every free stick, and on the Part's examples.
 TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
   for (StickIndex s : FreeSticks(reference::FreshBoard())) {
     EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;

@@ -20,7 +20,7 @@ std::int16_t CodeAt(const StickCodes& codes, int index) {
   return codes.at(static_cast<std::size_t>(index));
 }
 
-// Part 1.1's closed form of CellsBeside, worked out here on its own so that the reference does
+// The closed form of CellsBeside, worked out here on its own so that the reference does
 // not lean on the board's helper: with q = k div 10, m = k mod 10 and b = 10 m + q, a
 // horizontal stick (line q, position m) has the cell (q - 1, m) above it with sides k - 10,
 // b + 109, b + 119 and the cell (q, m) below it with k + 10, b + 110, b + 120; a vertical stick
@@ -48,7 +48,7 @@ bool ThreeSidesDrawn(const StickCodes& codes, const Beside& beside) {
          CodeAt(codes, beside.sides[2]) == kCodeDrawn;
 }
 
-// Part 1.1: the token of cell (r, c) is painted at (34 c + 10, 34 r + 10).
+// The token of cell (r, c) is painted at (34 c + 10, 34 r + 10).
 Pixel TokenAt(const Beside& beside) {
   return {static_cast<std::int16_t>(34 * beside.column + 10),
           static_cast<std::int16_t>(34 * beside.row + 10)};
@@ -298,7 +298,7 @@ class Sketch {
     }
   }
 
-  // The player's closing test of Part 1.2: the cells beside s whose three other sides are black.
+  // The player's closing test: the cells beside s whose three other sides are black.
   int ClosedByPress(StickIndex s) const {
     int closed = 0;
     for (const Beside& beside : BesideOf(s)) {

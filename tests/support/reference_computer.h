@@ -1,4 +1,4 @@
-// The computer opponent exactly as Parts 2.1 and 2.2 of the specification describe it, step by
+// The computer opponent by its literal method, step by
 // step and with no shortcut: the capture pass rescans all 220 sticks until a scan draws nothing,
 // and the give-away count of every candidate re-reads all 220 slots into a fresh StickCodes and
 // rescans all 220 sticks until a scan changes nothing. It shares nothing with src/computer/
@@ -15,34 +15,35 @@
 
 namespace quelt::reference {
 
-// What the literal method did, for tests of the Parts' own counts.
+// What the literal method did, for tests of its known counts.
 struct Stats {
   long long propertyReads = 0;  // a visible flag or a colour read from a slot
   long long scans = 0;          // scans of the 220 codes
 };
 
-// Part 2.1, step 1: for each index 0 to 219 the code is 0, then -1 if the slot is hidden, then
+// The snapshot: for each index 0 to 219 the code is 0, then -1 if the slot is hidden, then
 // 255 if its colour is black (a black hidden slot would read 255).
 StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats = nullptr);
 
-// The two cells beside the free stick k and their other sides, from Part 1.1's closed form
-// (q = k div 10, m = k mod 10, b = 10 m + q), which the reference uses in place of CellsBeside.
+// The two cells beside the free stick k and their other sides, from the closed form of the stick
+// numbering (q = k div 10, m = k mod 10, b = 10 m + q), which the reference uses in place of
+// CellsBeside.
 std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k);
 
-// Part 2.1: how many of the two cells beside the free stick s (CellsBeside order) have their
-// three other sides at code 255.
+// The closing test: how many of the two cells beside the free stick s (CellsBeside order) have
+// their three other sides at code 255.
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
 
-// Part 2.1, step 2, on the game's sticks and window: paints Yellow's token for each claimed cell
+// The capture pass, on the game's sticks and window: paints Yellow's token for each claimed cell
 // in the order the scans claim them, adds to Score(1) and writes bodi(1) after every examined
 // free stick, colours each closing stick black. Returns the number of scans, the last one empty.
 int CapturePass(Game& game);
 
-// Part 2.2, steps 1 and 2.
+// The candidates and their give-away counts.
 GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats = nullptr);
 
-// Part 2.2, steps 3 to 6. chosen is the index at which the walk stops; it names a stick to draw
-// only when the entry there is below 255 (drawsStick).
+// The smallest entry, n, k and the walk to the chosen stick. chosen is the index at which the walk
+// stops; it names a stick to draw only when the entry there is below 255 (drawsStick).
 struct Pick {
   float r = 0.0f;
   std::int16_t smallest = 0;
@@ -56,11 +57,11 @@ Pick PickFromGiveAway(const GiveAwayTable& giveAway, float r);
 // floor(r * n) worked out in integers from r's exact binary value, for 0 <= r < 1, n >= 0.
 std::int16_t FloorOfProduct(float r, std::int16_t n);
 
-// Part 2.2 in full: draws one random number on every call and colours the chosen stick red when
-// the board has a free stick. Returns the pick; the table it worked from goes to giveAway.
+// The whole stick choice: draws one random number on every call and colours the chosen stick red
+// when the board has a free stick. Returns the pick; the table it worked from goes to giveAway.
 Pick ChooseComputerStick(Game& game, GiveAwayTable* giveAway);
 
-// Part 2.2 in full, as above, without handing out the table.
+// The whole stick choice, as above, without handing out the table.
 Pick ChooseComputerStick(Game& game);
 
 // What one reference turn saw and did.
@@ -71,8 +72,8 @@ struct TurnRecord {
   Pick pick;
 };
 
-// Part 2.1 in full: the capture pass, ChooseComputerStick, Player = 0, Image2 shows Blue's token.
-// Like the product it then tells the board view that the sticks changed.
+// The whole computer turn: the capture pass, ChooseComputerStick, Player = 0, Image2 shows Blue's
+// token. Like the product it then tells the board view that the sticks changed.
 void ComputerTurn(Game& game, TurnRecord* record = nullptr);
 
 // Positions reachable in play, for the property test and the benchmark.
@@ -80,7 +81,7 @@ void ComputerTurn(Game& game, TurnRecord* record = nullptr);
 // A board as the new-game sequence leaves it: 40 black border sticks, 132 green.
 StickBoard FreshBoard();
 
-// The capture pass of Part 2.1 on the sticks alone (no window, no score): draws black, scan by
+// The capture pass on the sticks alone (no window, no score): draws black, scan by
 // scan, every free stick that closes a cell. Returns the cells in the order they are claimed.
 std::vector<Cell> CaptureOnBoard(StickBoard& sticks);
 
