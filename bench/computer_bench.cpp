@@ -1,5 +1,4 @@
-// The computer opponent, product against the literal reference, side by side
-// in one run:
+// The computer opponent, product against the literal reference, side by side in one run:
 //   GiveAway_Fresh           the give-away table of the fresh board
 //   ChooseComputerStick_*    the whole stick choice (table, one random number, the red stick) on
 //                            the fresh board and on 64 mid-game positions per iteration
