@@ -1,7 +1,8 @@
-// The computer opponent by its literal method, step by step and with no shortcut: the capture pass rescans all 220 sticks until a scan draws nothing,
-// and the give-away count of every candidate re-reads all 220 slots into a fresh StickCodes and
-// rescans all 220 sticks until a scan changes nothing. It shares nothing with src/computer/
-// except the array types, so the tests and the benchmark can hold the product against it.
+// The computer opponent by its literal method, step by step and with no shortcut: the capture
+// pass rescans all 220 sticks until a scan draws nothing, and the give-away count of every
+// candidate re-reads all 220 slots into a fresh StickCodes and rescans all 220 sticks until a
+// scan changes nothing. It shares nothing with src/computer/ except the array types, so the
+// tests and the benchmark can hold the product against it.
 #pragma once
 
 #include <array>
