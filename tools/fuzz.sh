@@ -14,6 +14,19 @@ cmake --build build-fuzz -j"$(nproc)" --target fuzz_game
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"
+# Seed an empty corpus with a few press-heavy sequences that play games to the end.
+if [[ -z $(ls -A "$corpus") ]]; then
+  python3 - "$corpus" <<'PY'
+import random, sys
+for seed in range(4):
+    rng = random.Random(seed)
+    data = bytearray(rng.getrandbits(8) for _ in range(4))
+    data.append(1)  # "Continue"
+    for _ in range(600):
+        data += bytes((6 + rng.randrange(10), rng.randrange(220)))
+    open(f"{sys.argv[1]}/seed-{seed}", "wb").write(data)
+PY
+fi
 rc=0
 build-fuzz/tests/fuzz/fuzz_game -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
   "$@" "$corpus" > build-fuzz/fuzz.log 2>&1 || rc=$?
