@@ -28,8 +28,8 @@ TEST(GameCommands, SeededSequencesKeepEveryInvariant) {
       if (engine() % 40 != 0) bytes[i] = static_cast<std::uint8_t>(6 + engine() % 10);
     }
     CommandStats stats;
-    ASSERT_NO_THROW(stats = PlayCommands(bytes)) << "replay with QUELT_COMMAND_SEED=" << seed
-                                                 << " QUELT_COMMAND_INPUTS=1";
+    ASSERT_NO_THROW(stats = PlayCommands(bytes))
+        << "replay with QUELT_COMMAND_SEED=" << seed << " QUELT_COMMAND_INPUTS=1";
     total.presses += stats.presses;
     total.games += stats.games;
     total.fullBoards += stats.fullBoards;

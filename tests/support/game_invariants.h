@@ -80,8 +80,8 @@ class GameInvariants {
         }
         if (!onBoard || !allDrawn) continue;
         ++closed;
-        const Pixel at = TokenPosition({static_cast<std::int16_t>(row),
-                                        static_cast<std::int16_t>(column)});
+        const Pixel at =
+            TokenPosition({static_cast<std::int16_t>(row), static_cast<std::int16_t>(column)});
         if (!painted.count({at.x, at.y})) {
           Fail("closed cell (" + std::to_string(row) + ", " + std::to_string(column) +
                ") has no token");
