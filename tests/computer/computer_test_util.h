@@ -73,6 +73,23 @@ inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
   return closing;
 }
 
+// A game on a board set by hand with the computer (Yellow) to move, its random numbers
+// scripted and the window's log empty.
+template <class Window = RecordingWindow>
+struct YellowToMove {
+  Window window;
+  ScriptedRandom random;
+  Game game{window, random};
+
+  YellowToMove(const StickBoard& board, std::initializer_list<float> script) {
+    game.Form_Load();
+    game.sticks() = board;
+    game.SetPlayer(kYellow);
+    window.calls.clear();
+    random.script = script;
+  }
+};
+
 // Records, at every painted token, the watched sticks that are black at that moment.
 class ObservingWindow : public RecordingWindow {
  public:

@@ -26,6 +26,7 @@ using testing::RecordingWindow;
 using testing::RedStick;
 using testing::SameSticks;
 using testing::ScriptedRandom;
+using testing::YellowToMove;
 
 // The free sticks of a late position (played positions, seed 664; every other stick black) on
 // which the smallest count is 2, shared by 44, 53 and 154.
@@ -122,16 +123,10 @@ TEST(ComputerTurn, CapturePassCases) {
        false},
   };
   for (const Case& c : cases) {
-    ObservingWindow window;
-    ScriptedRandom random;
-    Game game(window, random);
-    game.Form_Load();
-    game.sticks() = c.board;
-    game.SetPlayer(kYellow);
+    YellowToMove<ObservingWindow> turn(c.board, {0.5f});
+    auto& [window, random, game] = turn;
     window.sticks = &game.sticks();
     window.watched = c.drawOrder;
-    window.calls.clear();
-    random.script = {0.5f};
     ComputerTurn(game);
 
     EXPECT_EQ(Cells(window.tokens), c.cells) << c.name;
@@ -160,14 +155,8 @@ TEST(ComputerTurn, CapturePassCases) {
     EXPECT_EQ(window.calls[window.calls.size() - 2], "IndicatorPicture 0") << c.name;
 
     // The literal reference does the same, call for call, in the number of scans stated.
-    RecordingWindow refWindow;
-    ScriptedRandom refRandom;
-    Game ref(refWindow, refRandom);
-    ref.Form_Load();
-    ref.sticks() = c.board;
-    ref.SetPlayer(kYellow);
-    refWindow.calls.clear();
-    refRandom.script = {0.5f};
+    YellowToMove literal(c.board, {0.5f});
+    auto& [refWindow, refRandom, ref] = literal;
     reference::TurnRecord record;
     reference::ComputerTurn(ref, &record);
     EXPECT_EQ(record.scans, c.scans) << c.name;
@@ -177,15 +166,9 @@ TEST(ComputerTurn, CapturePassCases) {
 }
 
 TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
-  RecordingWindow window;
-  ScriptedRandom random;
-  Game game(window, random);
-  game.Form_Load();
-  game.sticks() = OnlyFree({});
+  YellowToMove turn(OnlyFree({}), {kJustBelowOne});
+  auto& [window, random, game] = turn;
   const StickBoard before = game.sticks();
-  game.SetPlayer(kYellow);
-  window.calls.clear();
-  random.script = {kJustBelowOne};
   ComputerTurn(game);
   EXPECT_EQ(random.draws, 1);
   EXPECT_TRUE(SameSticks(game.sticks(), before));
@@ -319,14 +302,8 @@ TEST(ChooseComputerStick, DrawsOneNumberAndColoursAtMostOneStick) {
                         {"three-way", OnlyFree(kThreeWayFree), kJustBelowOne, 154},
                         {"no free stick", OnlyFree({}), kJustBelowOne, -1}};
   for (const Case& c : cases) {
-    RecordingWindow window;
-    ScriptedRandom random;
-    Game game(window, random);
-    game.Form_Load();
-    game.sticks() = c.board;
-    game.SetPlayer(kYellow);
-    window.calls.clear();
-    random.script = {c.r};
+    YellowToMove turn(c.board, {c.r});
+    auto& [window, random, game] = turn;
     ChooseComputerStick(game);
     EXPECT_EQ(random.draws, 1) << c.name;
     EXPECT_TRUE(window.calls.empty()) << c.name;

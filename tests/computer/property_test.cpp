@@ -21,9 +21,8 @@ namespace {
 
 using testing::ClosingSticks;
 using testing::kJustBelowOne;
-using testing::RecordingWindow;
 using testing::SameSticks;
-using testing::ScriptedRandom;
+using testing::YellowToMove;
 
 constexpr int kShards = 20;
 constexpr int kDefaultPositions = 10000;
@@ -57,24 +56,12 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
     const float turnR = rs.at(static_cast<std::size_t>(i) % rs.size());
 
     // The whole turn, from the board as the computer finds it.
-    RecordingWindow window;
-    ScriptedRandom random;
-    Game game(window, random);
-    game.Form_Load();
-    game.sticks() = position.beforeCapture;
-    game.SetPlayer(kYellow);
-    window.calls.clear();
-    random.script = {turnR};
+    YellowToMove turn(position.beforeCapture, {turnR});
+    auto& [window, random, game] = turn;
     ComputerTurn(game);
 
-    RecordingWindow refWindow;
-    ScriptedRandom refRandom;
-    Game ref(refWindow, refRandom);
-    ref.Form_Load();
-    ref.sticks() = position.beforeCapture;
-    ref.SetPlayer(kYellow);
-    refWindow.calls.clear();
-    refRandom.script = {turnR};
+    YellowToMove literal(position.beforeCapture, {turnR});
+    auto& [refWindow, refRandom, ref] = literal;
     reference::TurnRecord record;
     reference::ComputerTurn(ref, &record);
 
