@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "pictures.h"
@@ -223,25 +224,8 @@ QImage MakePaper(int scale) {
     }
   }
 
-  // Keep the sheet's overall colour where the board expects it.
-  const double target[3] = {234, 229, 208};
-  for (int c = 0; c < 3; ++c) {
-    double sum = 0;
-    for (int i = 0; i < size * size; ++i) sum += rgb[i * 3 + c];
-    const double shift = target[c] - sum / (size * size);
-    for (int i = 0; i < size * size; ++i) rgb[i * 3 + c] += shift;
-  }
-
-  QImage image(size, size, QImage::Format_RGB32);
-  for (int y = 0; y < size; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < size; ++x) {
-      const double* p = &rgb[(y * size + x) * 3];
-      auto channel = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-      line[x] = qRgb(channel(p[0]), channel(p[1]), channel(p[2]));
-    }
-  }
-  return image;
+  // Keep the picture's overall colour where the game expects it.
+  return OpaqueImageWithAverage(std::move(rgb), size, QColor(234, 229, 208));
 }
 
 }  // namespace pictures

@@ -161,4 +161,27 @@ QImage Downsample(const QImage& image, int factor) {
   return out;
 }
 
+QImage OpaqueImageWithAverage(std::vector<double> rgb, int size, const QColor& average) {
+  const double target[3] = {static_cast<double>(average.red()),
+                            static_cast<double>(average.green()),
+                            static_cast<double>(average.blue())};
+  const std::size_t pixels = static_cast<std::size_t>(size) * size;
+  for (std::size_t c = 0; c < 3; ++c) {
+    double sum = 0;
+    for (std::size_t i = 0; i < pixels; ++i) sum += rgb.at(i * 3 + c);
+    const double shift = target[c] - sum / static_cast<double>(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) rgb.at(i * 3 + c) += shift;
+  }
+  auto channel = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
+  QImage image(size, size, QImage::Format_RGB32);
+  for (int y = 0; y < size; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < size; ++x) {
+      const double* p = &rgb.at((static_cast<std::size_t>(y) * size + x) * 3);
+      line[x] = qRgb(channel(p[0]), channel(p[1]), channel(p[2]));
+    }
+  }
+  return image;
+}
+
 }  // namespace pictures

@@ -65,6 +65,9 @@ class RegionMap {
 int CountTransparent(const QImage& image);
 bool HasBinaryAlpha(const QImage& image);
 QColor AverageColor(const QImage& image);  // over opaque pixels
+// An opaque size x size image from interleaved red, green, blue values, each channel first
+// shifted so that its average is `average` (the colour the game expects of the picture).
+QImage OpaqueImageWithAverage(std::vector<double> rgb, int size, const QColor& average);
 // Shrinks by an integer factor, averaging premultiplied colour (for smooth-edged renditions).
 QImage Downsample(const QImage& image, int factor);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "pictures.h"
@@ -79,24 +80,8 @@ QImage MakeWood(int scale) {
     }
   }
 
-  const double target[3] = {247, 238, 164};
-  for (int c = 0; c < 3; ++c) {
-    double sum = 0;
-    for (int i = 0; i < size * size; ++i) sum += rgb[i * 3 + c];
-    const double shift = target[c] - sum / (size * size);
-    for (int i = 0; i < size * size; ++i) rgb[i * 3 + c] += shift;
-  }
-
-  QImage image(size, size, QImage::Format_RGB32);
-  for (int y = 0; y < size; ++y) {
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < size; ++x) {
-      const double* p = &rgb[(y * size + x) * 3];
-      auto channel = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-      out[x] = qRgb(channel(p[0]), channel(p[1]), channel(p[2]));
-    }
-  }
-  return image;
+  // Keep the picture's overall colour where the game expects it.
+  return OpaqueImageWithAverage(std::move(rgb), size, QColor(247, 238, 164));
 }
 
 }  // namespace pictures
