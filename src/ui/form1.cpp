@@ -249,6 +249,7 @@ void Form1::ResetBoardPicture() { picture1_->SetBackgroundPicture(ikona(2)); }
 
 void Form1::PaintToken(std::int16_t player, Pixel topLeft) {
   picture1_->PaintIntoImage(ikona(player), QPoint(topLeft.x, topLeft.y));
+  emit tokenPainted(player, QPoint(topLeft.x, topLeft.y));
 }
 
 void Form1::SticksChanged() { picture1_->update(); }

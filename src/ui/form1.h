@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPoint>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,9 @@ class Form1 : public QMainWindow, public WindowPort {
 
  signals:
   void beeped();
+  // A token was painted into the board, its top-left corner at a board pixel. For tests that
+  // follow the game while a move, or the computer's reply, is being worked out.
+  void tokenPainted(std::int16_t player, QPoint topLeft);
 
  private:
   explicit Form1(RandomSource* injected);
