@@ -406,6 +406,15 @@ class Storm {
   void Deliver(Press& p, bool anyButton = true) {
     static const std::array<Qt::MouseButton, 3> kButtons = {Qt::LeftButton, Qt::RightButton,
                                                             Qt::MiddleButton};
+    // QTest takes the pixel (0, 0) for "the middle of the window", so that one pixel is pressed
+    // one to the right instead.
+    if (p.at.isNull()) {
+      if (p.window == form_.get()) {
+        p = Aim(QPoint(1, 0));
+      } else {
+        p.at = QPoint(1, 0);
+      }
+    }
     p.button = anyButton ? kButtons.at(static_cast<std::size_t>(Uniform(0, 2))) : Qt::LeftButton;
     if (Chance(0.3)) {
       p.mods.setFlag(Qt::ShiftModifier, Chance(0.5));
@@ -443,7 +452,8 @@ class Storm {
   std::string PressAnywhere() {
     Press p = Aim(Inside(form_->rect()));
     Deliver(p);
-    return "press at " + At(p.at) + " on " + p.landing;
+    return "press at " + At(p.at) + " on " + p.landing +
+           (p.stick >= 0 ? " " + std::to_string(p.stick) : "");
   }
 
   std::string ClickButton(QPushButton* button, const char* what) {
