@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds Quelt and runs every test suite: the normal build, the
-# same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run.
+# Installs what the tests need, builds Quelt and runs every test suite: the normal build (on the
+# offscreen platform and under Xvfb), whole games under valgrind, the Debian package installed and
+# started, the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short fuzz run of the game core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,6 +13,9 @@ echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== whole games under valgrind's memcheck"
+bash tools/valgrind-game.sh build
 
 echo "== the Debian package, installed and started"
 bash tools/package-test.sh build
