@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "game_invariants.h"
+#include "recording_window.h"
 
 namespace quelt::testing {
 
@@ -54,17 +55,6 @@ class CommandWindow final : public WindowPort {
   void SetHelpPanelVisible(bool visible) override { helpPanelVisible = visible; }
   bool OpponentIsComputer() const override { return computer; }
   bool FirstPlayerChecked(std::int16_t item) const override { return item == firstItem; }
-};
-
-// Repeatable numbers: the time of day plays no part here.
-class SeededRandom final : public RandomSource {
- public:
-  explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-  void SeedFromTimeOfDay() override {}
-  float Next() override { return UnitFloatFromBits(static_cast<std::uint32_t>(engine_())); }
-
- private:
-  std::mt19937 engine_;
 };
 
 void Require(bool condition, const char* what) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -124,6 +125,18 @@ class ScriptedRandom : public RandomSource {
     script.pop_front();
     return r;
   }
+};
+
+// Repeatable numbers from a seed; a new game's seeding from the time of day plays no part, so one
+// seed always plays the same games.
+class SeededRandom final : public RandomSource {
+ public:
+  explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+  void SeedFromTimeOfDay() override {}
+  float Next() override { return UnitFloatFromBits(static_cast<std::uint32_t>(engine_())); }
+
+ private:
+  std::mt19937 engine_;
 };
 
 // The largest float below 1.

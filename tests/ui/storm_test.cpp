@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "game_invariants.h"
+#include "recording_window.h"
 #include "ui/help_panel.h"
 #include "ui_test_support.h"
 
@@ -42,18 +43,7 @@ namespace quelt::ui::testing {
 namespace {
 
 using quelt::testing::GameInvariants;
-
-// The game's own random numbers, repeatable from the storm's seed: the time of day plays no
-// part, so one seed always plays the same games.
-class StormRandom final : public RandomSource {
- public:
-  explicit StormRandom(std::uint32_t seed) : engine_(seed) {}
-  void SeedFromTimeOfDay() override {}
-  float Next() override { return UnitFloatFromBits(static_cast<std::uint32_t>(engine_())); }
-
- private:
-  std::mt19937 engine_;
-};
+using quelt::testing::SeededRandom;
 
 struct Settings {
   std::uint64_t seed = 20041;
@@ -689,7 +679,7 @@ class Storm {
   }
 
   std::mt19937_64 rng_;
-  StormRandom random_;
+  SeededRandom random_;
   const QRgb blueMiddle_;
   const QRgb yellowMiddle_;
   const QImage paper_;
