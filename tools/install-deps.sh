@@ -9,7 +9,7 @@ packages=(
   libcanberra-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue sound-theme-freedesktop
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev python3
 )
