@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,11 @@ constexpr std::initializer_list<int> kThreeWayFree = {33,  34,  44,  53,  63, 64
                                                       152, 153, 154, 155, 156};
 
 std::string Cells(const std::vector<testing::PaintedToken>& tokens) {
-  std::string text;
+  std::ostringstream text;
   for (const testing::PaintedToken& t : tokens) {
-    text += "(" + std::to_string((t.topLeft.y - 10) / 34) + "," +
-            std::to_string((t.topLeft.x - 10) / 34) + ")";
+    text << '(' << (t.topLeft.y - 10) / 34 << ',' << (t.topLeft.x - 10) / 34 << ')';
   }
-  return text;
+  return text.str();
 }
 
 // Yellow first against the computer on a fresh board: Continue lets the computer move at once.
