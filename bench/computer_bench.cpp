@@ -73,6 +73,18 @@ const std::vector<StickBoard>& MidGamePositions() {
   return positions;
 }
 
+// A game against the computer on a silent window, with repeatable random numbers.
+struct BenchGame {
+  NullWindow window;
+  TimeSeededRandom random;
+  Game game{window, random};
+
+  BenchGame() {
+    game.Form_Load();
+    random.Seed(1);
+  }
+};
+
 template <typename Impl>
 void GiveAway_Fresh(benchmark::State& state) {
   const StickBoard fresh = reference::FreshBoard();
@@ -84,11 +96,8 @@ void GiveAway_Fresh(benchmark::State& state) {
 
 template <typename Impl>
 void ChooseComputerStick_Fresh(benchmark::State& state) {
-  NullWindow window;
-  TimeSeededRandom random;
-  Game game(window, random);
-  game.Form_Load();
-  random.Seed(1);
+  BenchGame bench;
+  Game& game = bench.game;
   const StickBoard fresh = game.sticks();
   for (auto _ : state) {
     Impl::Choose(game);
@@ -99,11 +108,8 @@ void ChooseComputerStick_Fresh(benchmark::State& state) {
 
 template <typename Impl>
 void ChooseComputerStick_MidGame(benchmark::State& state) {
-  NullWindow window;
-  TimeSeededRandom random;
-  Game game(window, random);
-  game.Form_Load();
-  random.Seed(1);
+  BenchGame bench;
+  Game& game = bench.game;
   const std::vector<StickBoard>& positions = MidGamePositions();
   for (auto _ : state) {
     for (const StickBoard& position : positions) {
@@ -140,21 +146,17 @@ std::uint64_t PlaySelf(Game& game, TimeSeededRandom& random) {
 
 template <typename Impl>
 void WholeGame_SelfPlay(benchmark::State& state) {
-  NullWindow window;
-  TimeSeededRandom random;
-  Game game(window, random);
+  BenchGame bench;
   {
     // Both play the same game, stick for stick.
-    NullWindow otherWindow;
-    TimeSeededRandom otherRandom;
-    Game other(otherWindow, otherRandom);
-    if (PlaySelf<Impl>(game, random) != PlaySelf<Product>(other, otherRandom)) {
+    BenchGame other;
+    if (PlaySelf<Impl>(bench.game, bench.random) != PlaySelf<Product>(other.game, other.random)) {
       state.SkipWithError("the product and the reference played different games");
       return;
     }
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlaySelf<Impl>(game, random));
+    benchmark::DoNotOptimize(PlaySelf<Impl>(bench.game, bench.random));
   }
 }
 

@@ -47,25 +47,22 @@ void StickBoard::PrepareSlots() {
 }
 
 void StickBoard::LayOutOctagon() {
+  // A board stick shows no picture, only its fixed single border and its colour inside.
+  auto place = [](Slot& s, int left, int top, int width, int height) {
+    s.hasPicture = false;
+    s.width = To16(width);
+    s.height = To16(height);
+    s.border = Border::FixedSingle;
+    s.left = To16(left);
+    s.top = To16(top);
+  };
   int inset = 3;
   for (int i = 0; i <= 10; ++i) {
     for (int j = inset; j <= 9 - inset; ++j) {
       Slot& h = slot(10 * i + j);
       Slot& v = slot(110 + 10 * i + j);
-
-      h.hasPicture = false;
-      h.width = 36;
-      h.height = 9;
-      h.border = Border::FixedSingle;
-      h.left = To16(kGridSpacing * j - 1);
-      h.top = To16(kGridSpacing * i - 1);
-
-      v.hasPicture = false;
-      v.width = 9;
-      v.height = 41;
-      v.border = Border::FixedSingle;
-      v.left = To16(kGridSpacing * i - 1);
-      v.top = To16(kGridSpacing * j - 1);
+      place(h, kGridSpacing * j - 1, kGridSpacing * i - 1, 36, 9);
+      place(v, kGridSpacing * i - 1, kGridSpacing * j - 1, 9, 41);
 
       // Inner sticks are green; the two at the ends of each line are border sticks, except on
       // the long lines 4 to 6, and lines 0 and 10 are border all along.

@@ -93,8 +93,8 @@ GiveAwayTable ComputeGiveAway(const StickBoard& sticks) {
   std::vector<Cell> work;
   work.reserve(2 * kSlotCount);
   for (int c = 0; c < kSlotCount; ++c) {
-    const Slot& s = sticks.slot(c);
-    if (!s.visible || s.colour == kBlack) {
+    // A candidate is a visible stick that is not black, which is what code 0 says.
+    if (Code(snapshot, c) != kCodeFree) {
       giveAway.at(static_cast<std::size_t>(c)) = 255;
       continue;
     }

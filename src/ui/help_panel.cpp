@@ -29,6 +29,7 @@ void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
   qreal y = 0;
   // A carriage return starts a new line; the text between two of them is one paragraph. A
   // QLabel would show the carriage return as a space and its rich text would fold the spaces.
+  // An empty paragraph still lays out one empty line, so two carriage returns leave one blank.
   for (const QString& paragraph : text_.split(QChar(13))) {
     QTextLayout layout(paragraph, font());
     layout.setTextOption(option);
@@ -40,7 +41,6 @@ void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
     }
     layout.endLayout();
     layout.draw(&painter, QPointF(0, 0));
-    if (paragraph.isEmpty()) y += metrics.lineSpacing();
   }
 }
 
