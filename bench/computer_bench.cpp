@@ -1,6 +1,6 @@
 // The computer opponent, product against the literal reference, side by side in one run:
 //   GiveAway_Fresh           the give-away table of the fresh board
-//   ChooseComputerStick_*    the whole stick choice (table, one random number, the red stick) on
+//   ChooseComputerStick_*    the whole stick choice (table and pick for one random number) on
 //                            the fresh board and on 64 mid-game positions per iteration
 //   WholeGame_SelfPlay       one whole game of the computer against itself: ComputerTurn until no
 //                            free stick is left, the red stick confirmed between turns
@@ -12,47 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
-#include "board/random_source.h"
-#include "board/window_port.h"
+#include "board_fixtures.h"
 #include "computer/computer_turn.h"
+#include "game/game.h"
+#include "game/random_source.h"
+#include "recording_window.h"
 #include "reference_computer.h"
 
 namespace quelt {
 namespace {
 
-// A window that does nothing, so that only the opponent's own work is timed.
-class NullWindow final : public WindowPort {
- public:
-  void Beep() override {}
-  void SetBoardEnabled(bool) override {}
-  void SetBoardVisible(bool) override {}
-  void ResetBoardPicture() override {}
-  void PaintToken(std::int16_t, Pixel) override {}
-  void SticksChanged() override {}
-  void SetScoreText(std::int16_t, const std::string&) override {}
-  void SetIndicatorPicture(std::int16_t) override {}
-  void SetIndicatorVisible(bool) override {}
-  void SetContinueVisible(bool) override {}
-  void SetMenuEnabled(Menu, bool) override {}
-  void LayOutHelpLabel() override {}
-  void HidePictureHolders() override {}
-  void LayOutHelpPanel() override {}
-  void SetHelpPanelVisible(bool) override {}
-  bool OpponentIsComputer() const override { return true; }
-  bool FirstPlayerChecked(std::int16_t item) const override { return item == 1; }
-};
-
 struct Product {
   static GiveAwayTable GiveAway(const StickBoard& sticks) { return ComputeGiveAway(sticks); }
-  static void Choose(Game& game) { ChooseComputerStick(game); }
-  static void Turn(Game& game) { ComputerTurn(game); }
+  static StickIndex Choose(const StickBoard& sticks, float r) {
+    return ChooseComputerStick(sticks, r);
+  }
 };
 
 struct Reference {
   static GiveAwayTable GiveAway(const StickBoard& sticks) { return reference::GiveAway(sticks); }
-  static void Choose(Game& game) { reference::ChooseComputerStick(game); }
-  static void Turn(Game& game) { reference::ComputerTurn(game); }
+  static StickIndex Choose(const StickBoard& sticks, float r) {
+    return reference::PickFromGiveAway(reference::GiveAway(sticks), r).chosen;
+  }
 };
 
 // 64 positions of games in progress, as ChooseComputerStick sees them: 30 to 100 sticks drawn
@@ -73,21 +54,9 @@ const std::vector<StickBoard>& MidGamePositions() {
   return positions;
 }
 
-// A game against the computer on a silent window, with repeatable random numbers.
-struct BenchGame {
-  NullWindow window;
-  TimeSeededRandom random;
-  Game game{window, random};
-
-  BenchGame() {
-    game.Form_Load();
-    random.Seed(1);
-  }
-};
-
 template <typename Impl>
 void GiveAway_Fresh(benchmark::State& state) {
-  const StickBoard fresh = reference::FreshBoard();
+  const StickBoard fresh = testing::FreshBoard();
   for (auto _ : state) {
     GiveAwayTable table = Impl::GiveAway(fresh);
     benchmark::DoNotOptimize(table);
@@ -96,67 +65,84 @@ void GiveAway_Fresh(benchmark::State& state) {
 
 template <typename Impl>
 void ChooseComputerStick_Fresh(benchmark::State& state) {
-  BenchGame bench;
-  Game& game = bench.game;
-  const StickBoard fresh = game.sticks();
+  const StickBoard fresh = testing::FreshBoard();
+  TimeSeededRandom random;
+  random.Seed(1);
   for (auto _ : state) {
-    Impl::Choose(game);
-    benchmark::ClobberMemory();
-    game.sticks() = fresh;  // take the red stick back
+    benchmark::DoNotOptimize(Impl::Choose(fresh, random.Next()));
   }
 }
 
 template <typename Impl>
 void ChooseComputerStick_MidGame(benchmark::State& state) {
-  BenchGame bench;
-  Game& game = bench.game;
   const std::vector<StickBoard>& positions = MidGamePositions();
+  TimeSeededRandom random;
+  random.Seed(1);
   for (auto _ : state) {
     for (const StickBoard& position : positions) {
-      game.sticks() = position;
-      Impl::Choose(game);
-      benchmark::ClobberMemory();
+      benchmark::DoNotOptimize(Impl::Choose(position, random.Next()));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
 }
 
-// Plays one whole game of the computer against itself; returns a digest of the sticks it chose.
-template <typename Impl>
-std::uint64_t PlaySelf(Game& game, TimeSeededRandom& random) {
-  game.Form_Load();
+// The red stick drawn black, as the next accepted press makes it; adds it to the digest.
+bool ConfirmRed(StickBoard& sticks, std::uint64_t& digest) {
+  bool free = false;
+  for (int i = 0; i < kSlotCount; ++i) {
+    Slot& s = sticks.slot(i);
+    if (s.colour == kRed) {
+      s.colour = kBlack;
+      digest = digest * 1000003u + static_cast<std::uint64_t>(i);
+    }
+    free = free || (s.visible && s.colour != kBlack);
+  }
+  return free;
+}
+
+// One whole game of the computer against itself, ComputerTurn until no free stick is left, on a
+// silent window; returns a digest of the sticks it chose.
+std::uint64_t PlaySelf(Product) {
+  testing::RecordingWindow window;
+  window.recording = false;
+  TimeSeededRandom random;
+  Game game(window, random);
+  game.NewGame();
   random.Seed(2004);
   std::uint64_t digest = 0;
-  for (;;) {
-    bool free = false;
-    for (int i = 0; i < kSlotCount; ++i) {
-      Slot& s = game.sticks().slot(i);
-      if (s.colour == kRed) {
-        s.colour = kBlack;  // what the next accepted press does
-        digest = digest * 1000003u + static_cast<std::uint64_t>(i);
-      }
-      free = free || (s.visible && s.colour != kBlack);
-    }
-    if (!free) break;
-    game.SetPlayer(kYellow);
-    Impl::Turn(game);
+  StickBoard sticks = game.sticks();
+  while (ConfirmRed(sticks, digest)) {
+    game.SetUpPosition(sticks, {game.Score(kBlue), game.Score(kYellow)}, kYellow);
+    game.ComputerTurn();
+    sticks = game.sticks();
+  }
+  return digest;
+}
+
+std::uint64_t PlaySelf(Reference) {
+  testing::RecordingWindow window;
+  window.recording = false;
+  TimeSeededRandom random;
+  random.Seed(2004);
+  reference::Position position;
+  position.sticks = testing::FreshBoard();
+  std::uint64_t digest = 0;
+  while (ConfirmRed(position.sticks, digest)) {
+    position.player = kYellow;
+    reference::ComputerTurn(position, window, random);
   }
   return digest;
 }
 
 template <typename Impl>
 void WholeGame_SelfPlay(benchmark::State& state) {
-  BenchGame bench;
-  {
-    // Both play the same game, stick for stick.
-    BenchGame other;
-    if (PlaySelf<Impl>(bench.game, bench.random) != PlaySelf<Product>(other.game, other.random)) {
-      state.SkipWithError("the product and the reference played different games");
-      return;
-    }
+  // Both play the same game, stick for stick.
+  if (PlaySelf(Impl{}) != PlaySelf(Product{})) {
+    state.SkipWithError("the product and the reference played different games");
+    return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlaySelf<Impl>(bench.game, bench.random));
+    benchmark::DoNotOptimize(PlaySelf(Impl{}));
   }
 }
 

@@ -10,8 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "board_fixtures.h"
 #include "ui/board_box.h"
 #include "ui/form1.h"
+#include "ui/quelt_application.h"
 
 namespace {
 
@@ -30,14 +32,6 @@ class PaintCounter : public QObject {
 // A board pixel in the middle of the stick, clear of the overlaps at its ends.
 QPoint MiddleOf(const quelt::Slot& s) { return {s.left + s.width / 2, s.top + s.height / 2}; }
 
-std::vector<int> FreeSticks(const Form1& form) {
-  std::vector<int> free;
-  for (int i = 0; i < quelt::kSlotCount; ++i) {
-    if (form.game().sticks().GetStickState(i) == quelt::StickState::Free) free.push_back(i);
-  }
-  return free;
-}
-
 void StartGame(Form1& form) {
   form.menu_Click(0);
   form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
@@ -46,7 +40,7 @@ void StartGame(Form1& form) {
 
 // Presses a random free stick, then lets the event loop paint; returns the time both took.
 double TimedPress(Form1& form, BoardBox& board, PaintCounter& counter, std::mt19937& engine) {
-  const std::vector<int> free = FreeSticks(form);
+  const std::vector<quelt::StickIndex> free = quelt::testing::FreeSticks(form.game().sticks());
   const int index = free.at(engine() % free.size());
   const QPoint at = BoardBox::BoardToWidget(MiddleOf(form.game().sticks().slot(index)));
   if (board.StickAt(MiddleOf(form.game().sticks().slot(index))) != index) std::abort();
@@ -69,7 +63,7 @@ void Report(const char* name, std::vector<double> samples) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  quelt::ui::QueltApplication app(argc, argv);
   quelt::TimeSeededRandom random;
   random.Seed(2004);
   Form1 form(random);

@@ -3,9 +3,10 @@
 
 #include "first_frame_probe.h"
 #include "ui/form1.h"
+#include "ui/quelt_application.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  quelt::ui::QueltApplication app(argc, argv);
   // With --stay the window keeps running after its first frame, for the idle measurement.
   quelt::bench::FirstFrameProbe probe;
   if (!quelt::bench::Stay(argc, argv)) app.installEventFilter(&probe);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
 #include "board/int16.h"
 
 namespace quelt {
@@ -14,13 +13,6 @@ namespace {
 
 std::int16_t Code(const StickCodes& codes, int index) {
   return codes.at(static_cast<std::size_t>(index));
-}
-
-bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
-  for (StickIndex side : beside.otherSides) {
-    if (Code(codes, side) != kCodeDrawn) return false;
-  }
-  return true;
 }
 
 // Draws, on the working copy, every stick that closes a cell reachable from the cells on the
@@ -53,6 +45,13 @@ std::int16_t FollowChains(StickCodes& codes, std::vector<Cell>& work) {
 }
 
 }  // namespace
+
+bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
+  for (StickIndex side : beside.otherSides) {
+    if (Code(codes, side) != kCodeDrawn) return false;
+  }
+  return true;
+}
 
 StickCodes TakeStickCodes(const StickBoard& sticks) {
   StickCodes codes{};
@@ -134,43 +133,8 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
                          " smallest entries");
 }
 
-void ChooseComputerStick(Game& game) {
-  const GiveAwayTable giveAway = ComputeGiveAway(game.sticks());
-  const StickIndex chosen = PickFromGiveAway(giveAway, game.random().Next());
-  if (chosen >= 0) game.sticks().slot(chosen).colour = kRed;
-}
-
-void ComputerTurn(Game& game) {
-  StickBoard& sticks = game.sticks();
-  WindowPort& window = game.window();
-  StickCodes codes = TakeStickCodes(sticks);
-
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (Code(codes, s) != kCodeFree) continue;
-      std::int16_t closed = 0;
-      for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(s))) {
-        if (OtherSidesDrawn(codes, beside)) {
-          window.PaintToken(kYellow, TokenPosition(beside.cell));
-          closed = Add16(closed, 1);
-        }
-      }
-      game.AddToScore(kYellow, closed);
-      window.SetScoreText(kYellow, std::to_string(game.Score(kYellow)));
-      if (closed > 0) {
-        sticks.slot(s).colour = kBlack;
-        changed = true;
-        codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
-      }
-    }
-  }
-
-  ChooseComputerStick(game);
-  game.SetPlayer(kBlue);
-  window.SetIndicatorPicture(kBlue);
-  window.SticksChanged();
+StickIndex ChooseComputerStick(const StickBoard& sticks, float r) {
+  return PickFromGiveAway(ComputeGiveAway(sticks), r);
 }
 
 }  // namespace quelt

@@ -1,5 +1,6 @@
-// The computer opponent, which always plays Yellow: it claims every cell it can, then draws the
-// stick that lets the opponent claim the fewest cells, choosing at random among equals.
+// The computer opponent's reasoning, which always plays Yellow: pure functions over a read-only
+// board. The game's turn claims every cell it can, then draws the stick chosen here, the one
+// that lets the opponent claim the fewest cells, chosen at random among equals.
 #pragma once
 
 #include <array>
@@ -9,8 +10,6 @@
 
 namespace quelt {
 
-class Game;
-
 // The computer's working copy of the board: 0 free, -1 hidden, 255 drawn.
 using StickCodes = std::array<std::int16_t, kSlotCount>;
 inline constexpr std::int16_t kCodeFree = 0;
@@ -19,6 +18,9 @@ inline constexpr std::int16_t kCodeDrawn = 255;
 
 // For each stick: 0, then -1 if the slot is hidden, then 255 if it is black.
 StickCodes TakeStickCodes(const StickBoard& sticks);
+
+// Whether the three other sides of a cell beside a free stick are drawn.
+bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside);
 
 // How many of the two cells beside the free stick s would be closed by drawing it.
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
@@ -32,10 +34,8 @@ GiveAwayTable ComputeGiveAway(const StickBoard& sticks);
 // to the smallest; -1 when that entry is 255 (no free stick). r must lie in [0, 1).
 StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r);
 
-// Draws one random number and colours the chosen stick red (nothing when the board is full).
-void ChooseComputerStick(Game& game);
-
-// Yellow's whole turn: the capture pass, ChooseComputerStick, then the turn passes to Blue.
-void ComputerTurn(Game& game);
+// The stick the computer draws on this board, for the random number r in [0, 1): the pick from
+// the board's give-away table; -1 when no stick is free.
+StickIndex ChooseComputerStick(const StickBoard& sticks, float r);
 
 }  // namespace quelt

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/controls.h"
+#include "ui/pictures.h"
 
 namespace quelt::ui {
 
@@ -20,23 +21,39 @@ BoardBox::BoardBox(const StickBoard& sticks, QWidget* parent) : QWidget(parent),
 
 QPoint BoardBox::BoardToWidget(QPoint board) { return board + QPoint(kSunkenEdge, kSunkenEdge); }
 
-void BoardBox::SetBackgroundPicture(const QPixmap& picture) {
-  // The image is kept at the screen's pixel density, so tokens painted into it stay sharp.
-  const qreal ratio = devicePixelRatioF();
-  image_ = QPixmap(QSize(kInnerWidth, kInnerHeight) * ratio);
-  image_.setDevicePixelRatio(ratio);
-  image_.fill(Qt::black);  // the box's own colour, wholly covered by the larger paper
-  QPainter painter(&image_);
-  painter.drawPixmap(0, 0, picture);
-  painter.end();
+void BoardBox::SetBackgroundPicture(const Picture& picture) {
+  background_ = &picture;
+  painted_.clear();
+  ++revision_;
   update();
 }
 
-void BoardBox::PaintIntoImage(const QPixmap& picture, QPoint topLeft) {
-  QPainter painter(&image_);
-  painter.drawPixmap(topLeft, picture);
-  painter.end();
+void BoardBox::PaintIntoImage(const Picture& picture, QPoint topLeft) {
+  painted_.push_back({&picture, topLeft});
+  ++revision_;
   update();
+}
+
+void BoardBox::PaintPersistentImage(QPainter& painter, QPoint origin,
+                                    qreal devicePixelRatio) const {
+  painter.save();
+  painter.setClipRect(QRect(origin, QSize(kInnerWidth, kInnerHeight)), Qt::IntersectClip);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // The box's own colour, wholly covered by the larger paper.
+  painter.fillRect(QRect(origin, QSize(kInnerWidth, kInnerHeight)), Qt::black);
+  if (background_ != nullptr) painter.drawPixmap(origin, background_->ForRatio(devicePixelRatio));
+  for (const Painted& p : painted_) {
+    painter.drawPixmap(origin + p.topLeft, p.picture->ForRatio(devicePixelRatio));
+  }
+  painter.restore();
+}
+
+QImage BoardBox::RenderPersistentImage(qreal devicePixelRatio) const {
+  QImage image(QSize(kInnerWidth, kInnerHeight) * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  QPainter painter(&image);
+  PaintPersistentImage(painter, QPoint(0, 0), devicePixelRatio);
+  return image;
 }
 
 int BoardBox::StickAt(QPoint board) const {
@@ -59,7 +76,7 @@ void BoardBox::paintEvent(QPaintEvent* /*event*/) {
   PaintSunkenEdge(painter, rect());
   const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
   painter.setClipRect(inner);
-  painter.drawPixmap(inner.topLeft(), image_);
+  PaintPersistentImage(painter, inner.topLeft(), devicePixelRatioF());
   // Each stick: a plain one-pixel black frame within its rectangle, its colour inside. A slot
   // without a border would show its colour alone; every stick on the board has one. (The grey
   // design picture of a slot is never shown: a slot carries it only while it is off the board.)
@@ -83,16 +100,8 @@ void BoardBox::mousePressEvent(QMouseEvent* event) {
   const int index = StickAt(pixel);
   if (index < 0) return;
 
-  // Qt numbers the three buttons as the game does (1 left, 2 right, 4 middle); any other
-  // button is a press too, and makes the same move.
-  const auto button = static_cast<std::int16_t>(event->button() & 0x7FFF);
-  const Qt::KeyboardModifiers mods = event->modifiers();
-  const auto shift = static_cast<std::int16_t>((mods.testFlag(Qt::ShiftModifier) ? 1 : 0) |
-                                               (mods.testFlag(Qt::ControlModifier) ? 2 : 0) |
-                                               (mods.testFlag(Qt::AltModifier) ? 4 : 0));
-  const Slot& s = sticks_.slot(index);
-  emit stickPressed(static_cast<std::int16_t>(index), button, shift,
-                    static_cast<float>(at.x() - s.left), static_cast<float>(at.y() - s.top));
+  // Every button and modifier makes the same move.
+  emit stickPressed(static_cast<std::int16_t>(index));
 }
 
 }  // namespace quelt::ui

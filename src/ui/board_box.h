@@ -2,14 +2,17 @@
 // top, drawn and hit-tested from the game's stick slots.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "board/stick_board.h"
 
 namespace quelt::ui {
+
+class Picture;
 
 class BoardBox : public QWidget {
   Q_OBJECT
@@ -27,12 +30,20 @@ class BoardBox : public QWidget {
   // Board coordinates start at the top-left corner of the inner area, inside the sunken edge.
   static QPoint BoardToWidget(QPoint board);
 
+  // The persistent image: the background picture with the pictures painted into it since.
+  // It is kept as the list of what was painted, in order, and drawn from that list at the
+  // screen's current pixel density on every paint, so it stays sharp when the window moves to
+  // a screen of another density. The pictures must outlive the box.
+  //
   // Sets the background picture, which resets the persistent image to the bare picture.
-  void SetBackgroundPicture(const QPixmap& picture);
+  void SetBackgroundPicture(const Picture& picture);
   // Paints a picture into the persistent image at a board pixel, at its natural size; its
   // transparent pixels leave the image as it was.
-  void PaintIntoImage(const QPixmap& picture, QPoint topLeft);
-  const QPixmap& persistentImage() const { return image_; }
+  void PaintIntoImage(const Picture& picture, QPoint topLeft);
+  // The persistent image as it looks at a device pixel ratio, and a number that changes
+  // whenever the image does.
+  QImage RenderPersistentImage(qreal devicePixelRatio) const;
+  int imageRevision() const { return revision_; }
 
   // The visible stick under a board pixel, or -1. Sticks are painted in index order, so where
   // sticks overlap (at the grid points and where neighbours on one line meet) the one with the
@@ -42,17 +53,25 @@ class BoardBox : public QWidget {
   int StickAt(QPoint board) const;
 
  signals:
-  // A press of any mouse button on a visible stick: Button 1 left, 2 right, 4 middle; Shift
-  // 1 shift, 2 control, 4 alt; X, Y the position within the stick in pixels.
-  void stickPressed(std::int16_t index, std::int16_t button, std::int16_t shift, float x, float y);
+  // A press of any mouse button, with any modifier, on the visible stick `index`.
+  void stickPressed(std::int16_t index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  struct Painted {
+    const Picture* picture;
+    QPoint topLeft;  // board pixels
+  };
+  // Draws the persistent image with its top-left corner at `origin`.
+  void PaintPersistentImage(QPainter& painter, QPoint origin, qreal devicePixelRatio) const;
+
   const StickBoard& sticks_;
-  QPixmap image_;
+  const Picture* background_ = nullptr;
+  std::vector<Painted> painted_;
+  int revision_ = 0;
 };
 
 // A colour word, red in the low byte and blue in the high byte, as a colour.

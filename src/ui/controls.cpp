@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/pictures.h"
+
 namespace quelt::ui {
 
 void PaintSunkenEdge(QPainter& painter, const QRect& outer) {
@@ -79,14 +81,16 @@ ImageBox::ImageBox(const QString& name, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ImageBox::setPicture(const QPixmap& picture) {
-  picture_ = picture;
+void ImageBox::setPicture(const Picture& picture) {
+  picture_ = &picture;
   update();
 }
 
 void ImageBox::paintEvent(QPaintEvent* /*event*/) {
+  if (picture_ == nullptr) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, picture_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(0, 0, picture_->ForRatio(devicePixelRatioF()));
 }
 
 }  // namespace quelt::ui

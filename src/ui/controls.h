@@ -12,6 +12,8 @@ class QPainter;
 
 namespace quelt::ui {
 
+class Picture;
+
 // Width of the sunken edge around the board and the help panel.
 inline constexpr int kSunkenEdge = 2;
 
@@ -56,14 +58,15 @@ class ImageBox : public QWidget {
  public:
   ImageBox(const QString& name, QWidget* parent);
 
-  void setPicture(const QPixmap& picture);
-  const QPixmap& picture() const { return picture_; }
+  // The picture must outlive the box; it is drawn at the screen's current pixel density.
+  void setPicture(const Picture& picture);
+  const Picture* picture() const { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  const Picture* picture_ = nullptr;
 };
 
 }  // namespace quelt::ui

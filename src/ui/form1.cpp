@@ -55,7 +55,7 @@ Form1::Form1(RandomSource* injected)
   BuildControls();
   BuildMenus();
   // The load event: the new-game sequence runs before the window is first shown.
-  game_.Form_Load();
+  Form_Load();
 }
 
 Form1::~Form1() = default;
@@ -73,14 +73,9 @@ void Form1::BuildControls() {
   icon.addFile(PicturePath(QStringLiteral("icon_128.png")));
   setWindowIcon(icon);
 
-  const qreal ratio = devicePixelRatioF();
-  ikona_.at(0) = LoadPicture(QStringLiteral("blue_token.png"), ratio);
-  ikona_.at(1) = LoadPicture(QStringLiteral("yellow_token.png"), ratio);
-  ikona_.at(2) = LoadPicture(QStringLiteral("paper.jpg"), ratio);
-
   // The pointing hand, its fingertip on the hot spot, set once on the window: no control sets
   // a pointer of its own, so it shows over the board, the buttons and the help panel alike.
-  setCursor(QCursor(LoadPicture(QStringLiteral("cursor.png"), ratio), 0, 0));
+  setCursor(QCursor(Picture(QStringLiteral("cursor.png")).ForRatio(devicePixelRatioF()), 0, 0));
 
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("client"));
@@ -130,22 +125,18 @@ void Form1::BuildControls() {
   command2_->setGeometry(136, 152, 81, 25);
   command2_->setFont(SansFont(11));
   command2_->setAutoDefault(false);
-  connect(command2_, &QPushButton::clicked, this, [this] { game_.Command2_Click(); });
+  connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
   // In the design the help panel lies inside the board box at (152, 8), 145 x 97, with its
   // text and OK button at small design places; the new-game sequence lays it out and moves
   // it into the window.
-  picture2_ = new HelpPanel(LoadPicture(QStringLiteral("wood.jpg"), ratio),
-                            LoadPicture(QStringLiteral("logo.png"), ratio), picture1_);
+  picture2_ = new HelpPanel(wood_, logo_, picture1_);
   picture2_->setGeometry(DesignRect(2280, 120, 2175, 1455));
   picture2_->label()->setGeometry(DesignRect(120, 840, 2055, 615));
   picture2_->okButton()->setGeometry(DesignRect(600, 390, 855, 345));
   connect(picture2_->okButton(), &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-  connect(picture1_, &BoardBox::stickPressed, this,
-          [this](std::int16_t index, std::int16_t button, std::int16_t shift, float x, float y) {
-            game_.slika_MouseDown(index, button, shift, x, y);
-          });
+  connect(picture1_, &BoardBox::stickPressed, this, &Form1::slika_MouseDown);
 }
 
 void Form1::BuildMenus() {
@@ -197,41 +188,37 @@ void Form1::BuildMenus() {
   connect(pomoc_, &QAction::triggered, this, [this] { pomoc_Click(); });
 }
 
-const QPixmap& Form1::ikona(int index) const { return ikona_.at(static_cast<std::size_t>(index)); }
+const Picture& Form1::ikona(int index) const { return ikona_.at(static_cast<std::size_t>(index)); }
 
-// ---- The menus' handlers ----
+QAction* Form1::OptionItem(OptionGroup group, std::int16_t item) const {
+  const auto i = static_cast<std::size_t>(item);
+  return group == OptionGroup::Opponent ? oki_.at(i) : wg_.at(i);
+}
+
+// ---- The event handlers ----
+
+void Form1::Form_Load() { game_.NewGame(); }
+
+void Form1::Command2_Click() { game_.StartPlay(); }
+
+void Form1::slika_MouseDown(std::int16_t Index) { game_.DrawStick(Index); }
 
 void Form1::menu_Click(std::int16_t Index) {
   if (Index == 0) {
-    game_.Form_Load();
+    Form_Load();
   } else {
     // Closing the only window ends the program; nothing is asked and nothing is saved.
     close();
   }
 }
 
-void Form1::oki_Click(std::int16_t Index) {
-  oki_.at(0)->setChecked(false);
-  oki_.at(1)->setChecked(false);
-  oki_.at(static_cast<std::size_t>(Index))->setChecked(true);
-}
+void Form1::oki_Click(std::int16_t Index) { game_.ChooseOption(OptionGroup::Opponent, Index); }
 
-void Form1::wg_Click(std::int16_t Index) {
-  wg_.at(0)->setChecked(false);
-  wg_.at(1)->setChecked(false);
-  wg_.at(2)->setChecked(false);
-  wg_.at(static_cast<std::size_t>(Index))->setChecked(true);
-}
+void Form1::wg_Click(std::int16_t Index) { game_.ChooseOption(OptionGroup::FirstPlayer, Index); }
 
-void Form1::pomoc_Click() {
-  picture1_->setVisible(false);
-  picture2_->setVisible(true);
-}
+void Form1::pomoc_Click() { game_.ShowHelp(); }
 
-void Form1::Command1_Click() {
-  picture1_->setVisible(true);
-  picture2_->setVisible(false);
-}
+void Form1::Command1_Click() { game_.CloseHelp(); }
 
 // ---- What the game asks of its window ----
 
@@ -284,10 +271,6 @@ void Form1::LayOutHelpLabel() {
   label1->setText(text);
 }
 
-void Form1::HidePictureHolders() {
-  // The picture holders are plain pictures, never shown, so there is nothing to hide.
-}
-
 void Form1::LayOutHelpPanel() {
   QPushButton* command1 = picture2_->okButton();
   command1->setGeometry(QRect(HelpPanel::PointsToWidget(180, 205), QSize(57, 23)));
@@ -300,10 +283,12 @@ void Form1::LayOutHelpPanel() {
 
 void Form1::SetHelpPanelVisible(bool visible) { picture2_->setVisible(visible); }
 
-bool Form1::OpponentIsComputer() const { return oki_.at(1)->isChecked(); }
+bool Form1::OptionChecked(OptionGroup group, std::int16_t item) const {
+  return OptionItem(group, item)->isChecked();
+}
 
-bool Form1::FirstPlayerChecked(std::int16_t item) const {
-  return wg_.at(static_cast<std::size_t>(item))->isChecked();
+void Form1::SetOptionChecked(OptionGroup group, std::int16_t item, bool checked) {
+  OptionItem(group, item)->setChecked(checked);
 }
 
 }  // namespace quelt::ui

@@ -4,16 +4,16 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPoint>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "board/game.h"
-#include "board/random_source.h"
-#include "board/window_port.h"
+#include "game/game.h"
+#include "game/random_source.h"
+#include "game/window_port.h"
+#include "ui/pictures.h"
 #include "ui/system_beep.h"
 
 class QAction;
@@ -51,12 +51,16 @@ class Form1 : public QMainWindow, public WindowPort {
   // Refused presses so far; each one also emits beeped().
   int beepCount() const { return beepCount_; }
 
-  // The menus' handlers. A handler of an item array receives the item's index.
-  void menu_Click(std::int16_t Index);  // 0 "New game", 1 "Exit"
-  void oki_Click(std::int16_t Index);   // 0 "Human", 1 "Computer"
-  void wg_Click(std::int16_t Index);    // 0 "Blue player", 1 "Yellow player", 2 "Random"
-  void pomoc_Click();                   // "Help"
-  void Command1_Click();                // the help panel's "OK"
+  // The event handlers, each named after its control and event; a handler of a control array
+  // receives the element's index. Each hands its event to the game.
+  void Form_Load();                          // the load event: the new-game sequence
+  void Command2_Click();                     // "Continue"
+  void slika_MouseDown(std::int16_t Index);  // any button pressed on the visible stick Index
+  void menu_Click(std::int16_t Index);       // 0 "New game", 1 "Exit"
+  void oki_Click(std::int16_t Index);        // 0 "Human", 1 "Computer"
+  void wg_Click(std::int16_t Index);         // 0 "Blue player", 1 "Yellow player", 2 "Random"
+  void pomoc_Click();                        // "Help"
+  void Command1_Click();                     // the help panel's "OK"
 
   // What the game asks of its window.
   void Beep() override;
@@ -71,11 +75,10 @@ class Form1 : public QMainWindow, public WindowPort {
   void SetContinueVisible(bool visible) override;
   void SetMenuEnabled(Menu menu, bool enabled) override;
   void LayOutHelpLabel() override;
-  void HidePictureHolders() override;
   void LayOutHelpPanel() override;
   void SetHelpPanelVisible(bool visible) override;
-  bool OpponentIsComputer() const override;
-  bool FirstPlayerChecked(std::int16_t item) const override;
+  bool OptionChecked(OptionGroup group, std::int16_t item) const override;
+  void SetOptionChecked(OptionGroup group, std::int16_t item, bool checked) override;
 
  signals:
   void beeped();
@@ -89,15 +92,22 @@ class Form1 : public QMainWindow, public WindowPort {
   void BuildMenus();
   // The picture holder of a player's token or of the board's background: 0 Blue, 1 Yellow,
   // 2 the paper. Checked: any other index throws.
-  const QPixmap& ikona(int index) const;
+  const Picture& ikona(int index) const;
+  // An option's menu item. Checked: an item outside its group throws.
+  QAction* OptionItem(OptionGroup group, std::int16_t item) const;
 
   std::unique_ptr<TimeSeededRandom> ownRandom_;
   Game game_;
   SystemBeep beep_;
   int beepCount_ = 0;
 
-  // The picture holders. They are kept as plain pictures rather than hidden controls.
-  std::array<QPixmap, 3> ikona_;
+  // The picture holders, kept as plain pictures rather than hidden controls, and the help
+  // panel's pictures.
+  const std::array<Picture, 3> ikona_{Picture(QStringLiteral("blue_token.png")),
+                                      Picture(QStringLiteral("yellow_token.png")),
+                                      Picture(QStringLiteral("paper.jpg"))};
+  const Picture wood_{QStringLiteral("wood.jpg")};
+  const Picture logo_{QStringLiteral("logo.png")};
 
   QWidget* client_ = nullptr;
   BoardBox* picture1_ = nullptr;

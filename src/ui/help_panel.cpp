@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/controls.h"
+#include "ui/pictures.h"
 
 namespace quelt::ui {
 
@@ -44,7 +45,7 @@ void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-HelpPanel::HelpPanel(const QPixmap& wood, const QPixmap& logo, QWidget* parent)
+HelpPanel::HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent)
     : QWidget(parent), wood_(wood) {
   setObjectName(QStringLiteral("Picture2"));
 
@@ -75,7 +76,8 @@ void HelpPanel::paintEvent(QPaintEvent* /*event*/) {
   PaintSunkenEdge(painter, rect());
   const QRect inner = rect().adjusted(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
   painter.setClipRect(inner);
-  painter.drawPixmap(inner.topLeft(), wood_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(inner.topLeft(), wood_.ForRatio(devicePixelRatioF()));
 }
 
 }  // namespace quelt::ui

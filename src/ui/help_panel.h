@@ -1,7 +1,6 @@
 // The help panel: the wood background with the logo, the welcome text and the OK button.
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +9,7 @@ class QPushButton;
 namespace quelt::ui {
 
 class ImageBox;
+class Picture;
 
 // The help text label. Its text is the game's help text as it stands, with a carriage return
 // (character 13) between paragraphs; it shows each paragraph on a new line, word-wrapped to its
@@ -38,7 +38,8 @@ class HelpPanel : public QWidget {
   static constexpr int kWidth = 328;
   static constexpr int kHeight = 326;
 
-  HelpPanel(const QPixmap& wood, const QPixmap& logo, QWidget* parent);
+  // The pictures must outlive the panel.
+  HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent);
 
   HelpLabel* label() const { return label1_; }
   QPushButton* okButton() const { return command1_; }
@@ -51,7 +52,7 @@ class HelpPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap wood_;
+  const Picture& wood_;
   ImageBox* image1_;
   HelpLabel* label1_;
   QPushButton* command1_;

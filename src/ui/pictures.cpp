@@ -1,6 +1,5 @@
 #include "ui/pictures.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +11,22 @@ namespace quelt::ui {
 
 QString PicturePath(const QString& name) { return QStringLiteral(":/pictures/") + name; }
 
-QPixmap LoadPicture(const QString& name, qreal devicePixelRatio) {
+Picture::Picture(const QString& name) {
   static const bool registered = (RegisterPictureResources(), true);
   (void)registered;
 
-  if (devicePixelRatio > 1.0) {
-    const QFileInfo info(name);
-    const QString doubled = info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
-    QPixmap sharp(PicturePath(doubled));
-    if (!sharp.isNull()) {
-      sharp.setDevicePixelRatio(2.0);
-      return sharp;
-    }
-  }
-  QPixmap picture(PicturePath(name));
-  if (picture.isNull()) {
+  natural_ = QPixmap(PicturePath(name));
+  if (natural_.isNull()) {
     std::fprintf(stderr, "quelt: the built-in picture %s is missing\n", qPrintable(name));
     std::abort();
   }
-  return picture;
+  const QFileInfo info(name);
+  doubled_ = QPixmap(PicturePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix()));
+  if (!doubled_.isNull()) doubled_.setDevicePixelRatio(2.0);
+}
+
+const QPixmap& Picture::ForRatio(qreal devicePixelRatio) const {
+  return devicePixelRatio > 1.0 && !doubled_.isNull() ? doubled_ : natural_;
 }
 
 }  // namespace quelt::ui

@@ -5,15 +5,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "board_fixtures.h"
+
 namespace quelt {
 namespace {
 
-StickBoard FreshBoard() {
-  StickBoard board;
-  board.PrepareSlots();
-  board.LayOutOctagon();
-  return board;
-}
+using testing::FreshBoard;
 
 bool CellOnBoard(const StickBoard& board, int row, int column) {
   const CellSideIndexes s = CellSides(row, column);

@@ -3,65 +3,16 @@
 #pragma once
 
 #include <initializer_list>
-#include <set>
-#include <stdexcept>
 #include <vector>
 
-#include "board/game.h"
 #include "board/stick_board.h"
+#include "board_fixtures.h"
 #include "computer/computer_turn.h"
+#include "game/game.h"
 #include "recording_window.h"
 #include "reference_computer.h"
 
 namespace quelt::testing {
-
-inline std::vector<StickIndex> FreeSticks(const StickBoard& sticks) {
-  std::vector<StickIndex> free;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (sticks.GetStickState(i) == StickState::Free) free.push_back(static_cast<StickIndex>(i));
-  }
-  return free;
-}
-
-// A fresh board with the given free sticks drawn black.
-inline StickBoard FreshWithBlack(std::initializer_list<int> black) {
-  StickBoard sticks = reference::FreshBoard();
-  for (int i : black) {
-    if (sticks.GetStickState(i) != StickState::Free) throw std::logic_error("not a free stick");
-    sticks.slot(i).colour = kBlack;
-  }
-  return sticks;
-}
-
-// A board on which every stick is black except the given free ones.
-inline StickBoard OnlyFree(std::initializer_list<int> free) {
-  StickBoard sticks = reference::FreshBoard();
-  const std::set<int> keep(free);
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (sticks.GetStickState(i) == StickState::Free && keep.count(i) == 0) {
-      sticks.slot(i).colour = kBlack;
-    }
-  }
-  return sticks;
-}
-
-inline bool SameSticks(const StickBoard& a, const StickBoard& b) {
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (!(a.slot(i) == b.slot(i))) return false;
-  }
-  return true;
-}
-
-// The red stick, or -1 when there is none; more than one is a fault.
-inline int RedStick(const StickBoard& sticks) {
-  int red = -1;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (sticks.slot(i).colour != kRed) continue;
-    if (red >= 0) throw std::logic_error("two red sticks");
-    red = i;
-  }
-  return red;
-}
 
 // Free sticks of the board that would close a cell if drawn.
 inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
@@ -82,12 +33,29 @@ struct YellowToMove {
   Game game{window, random};
 
   YellowToMove(const StickBoard& board, std::initializer_list<float> script) {
-    game.Form_Load();
-    game.sticks() = board;
-    game.SetPlayer(kYellow);
+    game.NewGame();
+    game.SetUpPosition(board, {0, 0}, kYellow);
     window.calls.clear();
     random.script = script;
   }
+};
+
+// The literal reference's turn on the same board, scores and random numbers, for holding the
+// game's turn against it.
+template <class Window = RecordingWindow>
+struct LiteralTurn {
+  Window window;
+  ScriptedRandom random;
+  reference::Position position;
+  reference::TurnRecord record;
+
+  LiteralTurn(const StickBoard& board, std::initializer_list<float> script,
+              std::array<std::int16_t, 2> scores = {0, 0}) {
+    position.sticks = board;
+    position.score = scores;
+    random.script = script;
+  }
+  void Run() { reference::ComputerTurn(position, window, random, &record); }
 };
 
 // Records, at every painted token, the watched sticks that are black at that moment.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
 #include "computer_test_util.h"
+#include "game/game.h"
 #include "recording_window.h"
 #include "reference_computer.h"
 
@@ -21,6 +21,7 @@ namespace {
 using testing::FreeSticks;
 using testing::FreshWithBlack;
 using testing::kJustBelowOne;
+using testing::LiteralTurn;
 using testing::ObservingWindow;
 using testing::OnlyFree;
 using testing::RecordingWindow;
@@ -55,11 +56,11 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
     RecordingWindow window;
     ScriptedRandom random;
     Game game(window, random);
-    game.Form_Load();
-    window.firstPlayerItem = 1;
+    game.NewGame();
+    window.firstPlayer = kYellowPlayer;
     random.script = {c.r};
     window.calls.clear();
-    game.Command2_Click();
+    game.StartPlay();
 
     std::vector<std::string> expected = {"ContinueVisible 0", "HelpMenu 0", "OptionsMenu 0",
                                          "IndicatorPicture 1", "IndicatorVisible 1"};
@@ -127,7 +128,7 @@ TEST(ComputerTurn, CapturePassCases) {
     auto& [window, random, game] = turn;
     window.sticks = &game.sticks();
     window.watched = c.drawOrder;
-    ComputerTurn(game);
+    game.ComputerTurn();
 
     EXPECT_EQ(Cells(window.tokens), c.cells) << c.name;
     for (const testing::PaintedToken& t : window.tokens) EXPECT_EQ(t.player, kYellow) << c.name;
@@ -155,13 +156,11 @@ TEST(ComputerTurn, CapturePassCases) {
     EXPECT_EQ(window.calls[window.calls.size() - 2], "IndicatorPicture 0") << c.name;
 
     // The literal reference does the same, call for call, in the number of scans stated.
-    YellowToMove literal(c.board, {0.5f});
-    auto& [refWindow, refRandom, ref] = literal;
-    reference::TurnRecord record;
-    reference::ComputerTurn(ref, &record);
-    EXPECT_EQ(record.scans, c.scans) << c.name;
-    EXPECT_EQ(window.calls, refWindow.calls) << c.name;
-    EXPECT_TRUE(SameSticks(game.sticks(), ref.sticks())) << c.name;
+    LiteralTurn literal(c.board, {0.5f});
+    literal.Run();
+    EXPECT_EQ(literal.record.scans, c.scans) << c.name;
+    EXPECT_EQ(window.calls, literal.window.calls) << c.name;
+    EXPECT_TRUE(SameSticks(game.sticks(), literal.position.sticks)) << c.name;
   }
 }
 
@@ -169,7 +168,7 @@ TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
   YellowToMove turn(OnlyFree({}), {kJustBelowOne});
   auto& [window, random, game] = turn;
   const StickBoard before = game.sticks();
-  ComputerTurn(game);
+  game.ComputerTurn();
   EXPECT_EQ(random.draws, 1);
   EXPECT_TRUE(SameSticks(game.sticks(), before));
   EXPECT_EQ(game.Player(), kBlue);
@@ -290,8 +289,8 @@ TEST(ChooseComputerStick, TheReferenceDoesTheLiteralWork) {
   EXPECT_EQ(stats.scans, 164);
 }
 
-// ChooseComputerStick alone: one number drawn, at most one stick from green to red, nothing else.
-TEST(ChooseComputerStick, DrawsOneNumberAndColoursAtMostOneStick) {
+// ChooseComputerStick alone: the stick it picks from the board it is given, which it only reads.
+TEST(ChooseComputerStick, PicksFromTheBoardItIsGiven) {
   struct Case {
     const char* name;
     StickBoard board;
@@ -302,20 +301,10 @@ TEST(ChooseComputerStick, DrawsOneNumberAndColoursAtMostOneStick) {
                         {"three-way", OnlyFree(kThreeWayFree), kJustBelowOne, 154},
                         {"no free stick", OnlyFree({}), kJustBelowOne, -1}};
   for (const Case& c : cases) {
-    YellowToMove turn(c.board, {c.r});
-    auto& [window, random, game] = turn;
-    ChooseComputerStick(game);
-    EXPECT_EQ(random.draws, 1) << c.name;
-    EXPECT_TRUE(window.calls.empty()) << c.name;
-    EXPECT_EQ(game.Player(), kYellow) << c.name;
-    EXPECT_EQ(game.Score(kBlue) + game.Score(kYellow), 0) << c.name;
-    EXPECT_EQ(RedStick(game.sticks()), c.chosen) << c.name;
-    for (int i = 0; i < kSlotCount; ++i) {
-      if (i == c.chosen) {
-        EXPECT_EQ(c.board.GetStickState(i), StickState::Free) << c.name;
-        continue;
-      }
-      EXPECT_EQ(game.sticks().slot(i), c.board.slot(i)) << c.name << " stick " << i;
+    const StickIndex chosen = ChooseComputerStick(c.board, c.r);
+    EXPECT_EQ(chosen, c.chosen) << c.name;
+    if (chosen >= 0) {
+      EXPECT_EQ(c.board.GetStickState(chosen), StickState::Free) << c.name;
     }
   }
 }
@@ -372,7 +361,7 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
 // The reference works out the cells beside a stick from the closed form of the stick numbering; it
 // agrees with the board's CellsBeside on every free stick, and on the Part's examples.
 TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
-  for (StickIndex s : FreeSticks(reference::FreshBoard())) {
+  for (StickIndex s : FreeSticks(testing::FreshBoard())) {
     EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;
   }
   const std::array<NeighbourCell, 2> at45 = reference::CellsBesideByFormula(45);
@@ -384,7 +373,7 @@ TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
 }
 
 TEST(StickCodes, SetInTheOrderZeroHiddenBlack) {
-  StickBoard sticks = reference::FreshBoard();
+  StickBoard sticks = testing::FreshBoard();
   sticks.slot(0).colour = kBlack;  // a black hidden slot reads 255
   sticks.slot(45).colour = kRed;   // a red stick reads 0
   const StickCodes codes = TakeStickCodes(sticks);

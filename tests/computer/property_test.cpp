@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
 #include "computer/computer_turn.h"
 #include "computer_test_util.h"
+#include "game/game.h"
 #include "recording_window.h"
 #include "reference_computer.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 using testing::ClosingSticks;
 using testing::kJustBelowOne;
+using testing::LiteralTurn;
 using testing::SameSticks;
 using testing::YellowToMove;
 
@@ -58,16 +59,15 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
     // The whole turn, from the board as the computer finds it.
     YellowToMove turn(position.beforeCapture, {turnR});
     auto& [window, random, game] = turn;
-    ComputerTurn(game);
+    game.ComputerTurn();
 
-    YellowToMove literal(position.beforeCapture, {turnR});
-    auto& [refWindow, refRandom, ref] = literal;
-    reference::TurnRecord record;
-    reference::ComputerTurn(ref, &record);
+    LiteralTurn literal(position.beforeCapture, {turnR});
+    literal.Run();
+    const reference::TurnRecord& record = literal.record;
 
-    ASSERT_EQ(window.calls, refWindow.calls) << "seed " << seed;
-    ASSERT_TRUE(SameSticks(game.sticks(), ref.sticks())) << "seed " << seed;
-    ASSERT_EQ(game.Score(kYellow), ref.Score(kYellow)) << "seed " << seed;
+    ASSERT_EQ(window.calls, literal.window.calls) << "seed " << seed;
+    ASSERT_TRUE(SameSticks(game.sticks(), literal.position.sticks)) << "seed " << seed;
+    ASSERT_EQ(game.Score(kYellow), literal.position.score.at(kYellow)) << "seed " << seed;
     ASSERT_EQ(game.Player(), kBlue) << "seed " << seed;
     ASSERT_EQ(random.draws, 1) << "seed " << seed;
     ASSERT_TRUE(SameSticks(record.afterCapture, position.afterCapture)) << "seed " << seed;

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "board/game.h"
 #include "computer/computer_turn.h"
 #include "computer_test_util.h"
+#include "game/game.h"
 #include "recording_window.h"
 #include "reference_computer.h"
 
@@ -47,21 +47,13 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
   // same board, scores and random number, and checks what the computer saw and chose.
   void CheckComputerTurn(const StickBoard& found, std::int16_t blueScore, std::int16_t yellowScore,
                          float r, std::size_t tokensBefore) {
-    RecordingWindow refWindow;
-    ScriptedRandom refRandom;
-    Game ref(refWindow, refRandom);
-    ref.Form_Load();
-    ref.sticks() = found;
-    ref.AddToScore(kBlue, blueScore);
-    ref.AddToScore(kYellow, yellowScore);
-    ref.SetPlayer(kYellow);
-    refWindow.tokens.clear();
-    refRandom.script = {r};
-    reference::TurnRecord record;
-    reference::ComputerTurn(ref, &record);
+    testing::LiteralTurn literal(found, {r}, {blueScore, yellowScore});
+    literal.Run();
+    const reference::TurnRecord& record = literal.record;
+    const RecordingWindow& refWindow = literal.window;
 
-    ASSERT_TRUE(SameSticks(game.sticks(), ref.sticks())) << "turn " << computerTurns;
-    ASSERT_EQ(game.Score(kYellow), ref.Score(kYellow));
+    ASSERT_TRUE(SameSticks(game.sticks(), literal.position.sticks)) << "turn " << computerTurns;
+    ASSERT_EQ(game.Score(kYellow), literal.position.score.at(kYellow));
     ASSERT_EQ(
         std::vector<testing::PaintedToken>(
             window.tokens.begin() + static_cast<std::ptrdiff_t>(tokensBefore), window.tokens.end()),
@@ -150,9 +142,9 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
 TEST_P(WholeGame, ToTheEnd) {
   const GameCase c = GetParam();
   std::mt19937 rng(c.seed);
-  game.Form_Load();
-  window.computerChecked = true;
-  window.firstPlayerItem = c.yellowFirst ? 1 : 0;
+  game.NewGame();
+  window.opponent = kComputer;
+  window.firstPlayer = c.yellowFirst ? kYellowPlayer : kBluePlayer;
   // The computer's numbers, with the ends of [0, 1) among them.
   for (int i = 0; i < 200; ++i) {
     const std::uint32_t bits = static_cast<std::uint32_t>(rng());
@@ -162,7 +154,7 @@ TEST_P(WholeGame, ToTheEnd) {
   }
 
   Run([&] {
-    game.Command2_Click();
+    game.StartPlay();
     return -1;
   });
   ASSERT_FALSE(HasFatalFailure());
@@ -177,14 +169,14 @@ TEST_P(WholeGame, ToTheEnd) {
     // Now and then Blue presses the computer's red stick first: a beep, and it stays red.
     if (red >= 0 && rng() % 5 == 0) {
       const int beeps = window.beeps;
-      game.slika_MouseDown(static_cast<std::int16_t>(red), 1, 0, 1.0f, 1.0f);
+      game.DrawStick(static_cast<StickIndex>(red));
       ASSERT_EQ(window.beeps, beeps + 1);
       ASSERT_EQ(game.sticks().slot(red).colour, kRed);
     }
     const StickIndex press = BlueChoice(rng, c.blue);
     const std::int16_t before = game.Score(kBlue);
     Run([&] {
-      game.slika_MouseDown(press, 1, 0, 2.0f, 2.0f);
+      game.DrawStick(press);
       return static_cast<int>(press);
     });
     ASSERT_FALSE(HasFatalFailure());
@@ -218,7 +210,7 @@ TEST_P(WholeGame, ToTheEnd) {
   const int beeps = window.beeps;
   for (int i = 0; i < kSlotCount; ++i) {
     if (game.sticks().slot(i).visible) {
-      game.slika_MouseDown(static_cast<std::int16_t>(i), 1, 0, 1.0f, 1.0f);
+      game.DrawStick(static_cast<StickIndex>(i));
     }
   }
   EXPECT_EQ(window.beeps, beeps + 172);

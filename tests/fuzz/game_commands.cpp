@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
+#include "board_fixtures.h"
+#include "game/game.h"
 #include "game_invariants.h"
 #include "recording_window.h"
 
@@ -13,48 +14,22 @@ namespace quelt::testing {
 
 namespace {
 
-// A window that only keeps what its controls show; options and help live here as the menus
-// would hold them.
-class CommandWindow final : public WindowPort {
+// The silent test window, which also checks, at every token painted, that no press can come
+// in meanwhile and that the computer claims its cells with no red stick on the board.
+class CommandWindow final : public RecordingWindow {
  public:
   const Game* game = nullptr;
-  bool computer = true;
-  std::int16_t firstItem = 2;
-  bool boardEnabled = true, boardVisible = true, indicatorVisible = false, continueVisible = false,
-       helpPanelVisible = false, helpMenu = true, optionsMenu = true;
-  std::int16_t indicatorPlayer = -1;
-  std::vector<Pixel> tokens;
 
-  void Beep() override {}
-  void SetBoardEnabled(bool enabled) override { boardEnabled = enabled; }
-  void SetBoardVisible(bool visible) override { boardVisible = visible; }
-  void ResetBoardPicture() override { tokens.clear(); }
+  CommandWindow() { recording = false; }
+
   void PaintToken(std::int16_t player, Pixel topLeft) override {
     if (boardEnabled) throw std::logic_error("token painted while the board takes presses");
-    if (computer && player == kYellow) {
-      // The computer's capture pass runs with no red stick on the board.
-      for (int i = 0; i < kSlotCount; ++i) {
-        if (game->sticks().slot(i).colour == kRed) {
-          throw std::logic_error("red stick while the computer moves");
-        }
-      }
+    if (opponent == kComputer && player == kYellow &&
+        !SticksIn(game->sticks(), StickState::LastMove).empty()) {
+      throw std::logic_error("red stick while the computer moves");
     }
-    tokens.push_back(topLeft);
+    RecordingWindow::PaintToken(player, topLeft);
   }
-  void SticksChanged() override {}
-  void SetScoreText(std::int16_t, const std::string&) override {}
-  void SetIndicatorPicture(std::int16_t player) override { indicatorPlayer = player; }
-  void SetIndicatorVisible(bool visible) override { indicatorVisible = visible; }
-  void SetContinueVisible(bool visible) override { continueVisible = visible; }
-  void SetMenuEnabled(Menu menu, bool enabled) override {
-    (menu == Menu::Help ? helpMenu : optionsMenu) = enabled;
-  }
-  void LayOutHelpLabel() override {}
-  void HidePictureHolders() override {}
-  void LayOutHelpPanel() override {}
-  void SetHelpPanelVisible(bool visible) override { helpPanelVisible = visible; }
-  bool OpponentIsComputer() const override { return computer; }
-  bool FirstPlayerChecked(std::int16_t item) const override { return item == firstItem; }
 };
 
 void Require(bool condition, const char* what) {
@@ -62,17 +37,20 @@ void Require(bool condition, const char* what) {
 }
 
 void CheckPhase(const CommandWindow& w, const Game& game) {
+  const bool helpMenu = w.menuEnabled.at(0);
+  const bool optionsMenu = w.menuEnabled.at(1);
+  Require(w.opponent >= 0 && w.firstPlayer >= 0, "an option group without a check mark");
   if (w.helpPanelVisible) {
-    Require(!w.boardVisible && w.continueVisible && w.helpMenu && w.optionsMenu, "help shown");
+    Require(!w.boardVisible && w.continueVisible && helpMenu && optionsMenu, "help shown");
     return;
   }
   Require(w.boardVisible, "board hidden without help");
   if (w.continueVisible) {  // set-up
-    Require(!w.boardEnabled && w.helpMenu && w.optionsMenu && !w.indicatorVisible, "set-up");
+    Require(!w.boardEnabled && helpMenu && optionsMenu && !w.indicatorVisible, "set-up");
   } else {  // play or full board
-    Require(w.boardEnabled && !w.helpMenu && !w.optionsMenu && w.indicatorVisible, "play");
+    Require(w.boardEnabled && !helpMenu && !optionsMenu && w.indicatorVisible, "play");
     Require(w.indicatorPlayer == game.Player(), "indicator shows the wrong player");
-    if (w.computer) Require(game.Player() == kBlue, "computer game waiting on Yellow");
+    if (w.opponent == kComputer) Require(game.Player() == kBlue, "computer game waiting on Yellow");
   }
 }
 
@@ -91,53 +69,53 @@ CommandStats PlayCommands(std::span<const std::uint8_t> bytes) {
   GameInvariants invariants;
   CommandStats stats;
 
-  game.Form_Load();
+  game.NewGame();
   invariants.NewGame(game);
   stats.games = 1;
   bool fullSeen = false;
+  std::vector<Pixel> cells;  // where tokens were painted since the new game
 
   while (at < bytes.size()) {
     const std::uint8_t op = next();
     ++stats.commands;
     switch (op % 16) {
       case 0:  // "New game", open at any time
-        game.Form_Load();
+        game.NewGame();
         invariants.NewGame(game);
         ++stats.games;
         fullSeen = false;
         break;
       case 1:  // "Continue", unless hidden or covered by the help panel
-        if (window.continueVisible && !window.helpPanelVisible) game.Command2_Click();
+        if (window.continueVisible && !window.helpPanelVisible) game.StartPlay();
         break;
-      case 2:  // "Human" / "Computer"
-        if (window.optionsMenu) window.computer = !window.computer;
+      case 2:  // "Human" / "Computer", while "Options" is open
+        if (window.menuEnabled.at(1)) {
+          game.ChooseOption(OptionGroup::Opponent, static_cast<std::int16_t>(next() % 2));
+        }
         break;
       case 3:  // "Blue player" / "Yellow player" / "Random"
-        if (window.optionsMenu) window.firstItem = static_cast<std::int16_t>(next() % 3);
-        break;
-      case 4:  // "Help"
-        if (window.helpMenu) {
-          window.boardVisible = false;
-          window.helpPanelVisible = true;
+        if (window.menuEnabled.at(1)) {
+          game.ChooseOption(OptionGroup::FirstPlayer, static_cast<std::int16_t>(next() % 3));
         }
         break;
-      case 5:  // "OK" on the help panel
-        if (window.helpPanelVisible) {
-          window.boardVisible = true;
-          window.helpPanelVisible = false;
-        }
+      case 4:  // "Help", while it is enabled
+        if (window.menuEnabled.at(0)) game.ShowHelp();
+        break;
+      case 5:  // "OK" on the help panel, while it shows
+        if (window.helpPanelVisible) game.CloseHelp();
         break;
       default: {  // a press on a slot; the board passes on presses on visible sticks only
         const int index = next() % kSlotCount;
         if (window.boardVisible && window.boardEnabled && game.sticks().slot(index).visible) {
-          game.slika_MouseDown(static_cast<std::int16_t>(index), static_cast<std::int16_t>(op % 3),
-                               0, 1.0f, 1.0f);
+          game.DrawStick(static_cast<StickIndex>(index));
           ++stats.presses;
         }
         break;
       }
     }
-    invariants.Check(game, window.tokens);
+    cells.clear();
+    for (const PaintedToken& t : window.tokens) cells.push_back(t.topLeft);
+    invariants.Check(game, cells);
     CheckPhase(window, game);
     if (!fullSeen && game.Score(kBlue) + game.Score(kYellow) == kCellCount) {
       fullSeen = true;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/game.h"
+#include "game/game.h"
 
 namespace quelt::testing {
 

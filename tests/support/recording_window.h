@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/random_source.h"
-#include "board/window_port.h"
+#include "game/random_source.h"
+#include "game/window_port.h"
 
 namespace quelt::testing {
 
@@ -22,14 +22,18 @@ struct PaintedToken {
   friend bool operator==(const PaintedToken&, const PaintedToken&) = default;
 };
 
+// The one test implementation of the window: it mirrors what the controls show and holds the
+// options as the menus' check marks would, and, unless told not to, records every call in
+// order. The fuzz harness and the benchmarks use it silent.
 class RecordingWindow : public WindowPort {
  public:
   // Every call in order, as short text such as "BoardEnabled 0" or "Token 1 112 10".
   std::vector<std::string> calls;
+  bool recording = true;
 
-  // The options, as the menus' check marks would hold them.
-  bool computerChecked = true;
-  int firstPlayerItem = 2;  // 0 Blue, 1 Yellow, 2 Random
+  // The checked item of each option group (-1: none), as the menus would hold them.
+  std::int16_t opponent = kComputer;
+  std::int16_t firstPlayer = kRandomPlayer;
   mutable int optionReads = 0;
 
   // What the controls show.
@@ -46,67 +50,83 @@ class RecordingWindow : public WindowPort {
 
   void Beep() override {
     ++beeps;
-    calls.push_back("Beep");
+    Record("Beep");
   }
   void SetBoardEnabled(bool enabled) override {
     boardEnabled = enabled;
-    calls.push_back(std::string("BoardEnabled ") + (enabled ? "1" : "0"));
+    Record("BoardEnabled", enabled);
   }
   void SetBoardVisible(bool visible) override {
     boardVisible = visible;
-    calls.push_back(std::string("BoardVisible ") + (visible ? "1" : "0"));
+    Record("BoardVisible", visible);
   }
   void ResetBoardPicture() override {
     tokens.clear();
-    calls.push_back("ResetBoardPicture");
+    Record("ResetBoardPicture");
   }
   void PaintToken(std::int16_t player, Pixel topLeft) override {
     tokens.push_back({player, topLeft});
-    calls.push_back("Token " + std::to_string(player) + " " + std::to_string(topLeft.x) + " " +
-                    std::to_string(topLeft.y));
+    if (recording) {
+      calls.push_back("Token " + std::to_string(player) + " " + std::to_string(topLeft.x) + " " +
+                      std::to_string(topLeft.y));
+    }
   }
-  void SticksChanged() override { calls.push_back("SticksChanged"); }
+  void SticksChanged() override { Record("SticksChanged"); }
   void SetScoreText(std::int16_t player, const std::string& text) override {
     scoreText.at(static_cast<std::size_t>(player)) = text;
-    calls.push_back("ScoreText " + std::to_string(player) + " " + text);
+    if (recording) calls.push_back("ScoreText " + std::to_string(player) + " " + text);
   }
   void SetIndicatorPicture(std::int16_t player) override {
     indicatorPlayer = player;
-    calls.push_back("IndicatorPicture " + std::to_string(player));
+    if (recording) calls.push_back("IndicatorPicture " + std::to_string(player));
   }
   void SetIndicatorVisible(bool visible) override {
     indicatorVisible = visible;
-    calls.push_back(std::string("IndicatorVisible ") + (visible ? "1" : "0"));
+    Record("IndicatorVisible", visible);
   }
   void SetContinueVisible(bool visible) override {
     continueVisible = visible;
-    calls.push_back(std::string("ContinueVisible ") + (visible ? "1" : "0"));
+    Record("ContinueVisible", visible);
   }
   void SetMenuEnabled(Menu menu, bool enabled) override {
     menuEnabled.at(menu == Menu::Help ? 0 : 1) = enabled;
-    calls.push_back(std::string(menu == Menu::Help ? "HelpMenu " : "OptionsMenu ") +
-                    (enabled ? "1" : "0"));
+    Record(menu == Menu::Help ? "HelpMenu" : "OptionsMenu", enabled);
   }
-  void LayOutHelpLabel() override { calls.push_back("LayOutHelpLabel"); }
-  void HidePictureHolders() override { calls.push_back("HidePictureHolders"); }
-  void LayOutHelpPanel() override { calls.push_back("LayOutHelpPanel"); }
+  void LayOutHelpLabel() override { Record("LayOutHelpLabel"); }
+  void LayOutHelpPanel() override { Record("LayOutHelpPanel"); }
   void SetHelpPanelVisible(bool visible) override {
     helpPanelVisible = visible;
-    calls.push_back(std::string("HelpPanelVisible ") + (visible ? "1" : "0"));
+    Record("HelpPanelVisible", visible);
   }
-  bool OpponentIsComputer() const override {
+  bool OptionChecked(OptionGroup group, std::int16_t item) const override {
     ++optionReads;
-    return computerChecked;
+    return item == Checked(group);
   }
-  bool FirstPlayerChecked(std::int16_t item) const override {
-    ++optionReads;
-    return item == firstPlayerItem;
+  void SetOptionChecked(OptionGroup group, std::int16_t item, bool checked) override {
+    std::int16_t& mark = group == OptionGroup::Opponent ? opponent : firstPlayer;
+    if (checked) mark = item;
+    if (!checked && mark == item) mark = -1;
+    if (recording) {
+      calls.push_back(std::string(group == OptionGroup::Opponent ? "Opponent " : "FirstPlayer ") +
+                      std::to_string(item) + (checked ? " 1" : " 0"));
+    }
   }
 
+  std::int16_t Checked(OptionGroup group) const {
+    return group == OptionGroup::Opponent ? opponent : firstPlayer;
+  }
   int CountCalls(const std::string& call) const {
     int n = 0;
     for (const std::string& c : calls) n += c == call ? 1 : 0;
     return n;
+  }
+
+ private:
+  void Record(const char* call) {
+    if (recording) calls.emplace_back(call);
+  }
+  void Record(const char* call, bool on) {
+    if (recording) calls.push_back(std::string(call) + (on ? " 1" : " 0"));
   }
 };
 

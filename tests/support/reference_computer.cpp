@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/int16.h"
+#include "board_fixtures.h"
 
 namespace quelt::reference {
 
@@ -87,8 +88,9 @@ std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
   return m;
 }
 
-int CapturePass(Game& game) {
-  StickCodes codes = ReadStickCodes(game.sticks());
+int CapturePass(Position& position, WindowPort& window) {
+  StickCodes codes = ReadStickCodes(position.sticks);
+  std::int16_t& score = position.score.at(kYellow);
   int scans = 0;
   bool changed = true;
   while (changed) {
@@ -99,17 +101,17 @@ int CapturePass(Game& game) {
       const std::array<Beside, 2> beside = BesideOf(s);
       std::int16_t n = 0;
       if (ThreeSidesDrawn(codes, beside[0])) {
-        game.window().PaintToken(kYellow, TokenAt(beside[0]));
+        window.PaintToken(kYellow, TokenAt(beside[0]));
         n = 1;
       }
       if (ThreeSidesDrawn(codes, beside[1])) {
-        game.window().PaintToken(kYellow, TokenAt(beside[1]));
+        window.PaintToken(kYellow, TokenAt(beside[1]));
         n = Add16(n, 1);
       }
-      game.AddToScore(kYellow, n);
-      game.window().SetScoreText(kYellow, std::to_string(game.Score(kYellow)));
+      score = Add16(score, n);
+      window.SetScoreText(kYellow, std::to_string(score));
       if (n > 0) {
-        game.sticks().slot(s).colour = kBlack;
+        position.sticks.slot(s).colour = kBlack;
         changed = true;
         CodeAt(codes, s) = kCodeDrawn;
       }
@@ -197,38 +199,29 @@ Pick PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
   return pick;
 }
 
-Pick ChooseComputerStick(Game& game, GiveAwayTable* giveAway) {
-  const GiveAwayTable entries = GiveAway(game.sticks());
-  const float r = game.random().Next();
+Pick ChooseComputerStick(StickBoard& sticks, float r, GiveAwayTable* giveAway) {
+  const GiveAwayTable entries = GiveAway(sticks);
   const Pick pick = PickFromGiveAway(entries, r);
-  if (pick.drawsStick) game.sticks().slot(pick.chosen).colour = kRed;
+  if (pick.drawsStick) sticks.slot(pick.chosen).colour = kRed;
   if (giveAway != nullptr) *giveAway = entries;
   return pick;
 }
 
-Pick ChooseComputerStick(Game& game) { return ChooseComputerStick(game, nullptr); }
-
-void ComputerTurn(Game& game, TurnRecord* record) {
-  const int scans = CapturePass(game);
-  const StickBoard afterCapture = game.sticks();
+void ComputerTurn(Position& position, WindowPort& window, RandomSource& random,
+                  TurnRecord* record) {
+  const int scans = CapturePass(position, window);
+  const StickBoard afterCapture = position.sticks;
   GiveAwayTable giveAway{};
-  const Pick pick = reference::ChooseComputerStick(game, &giveAway);
-  game.SetPlayer(kBlue);
-  game.window().SetIndicatorPicture(kBlue);
-  game.window().SticksChanged();
+  const Pick pick = ChooseComputerStick(position.sticks, random.Next(), &giveAway);
+  position.player = kBlue;
+  window.SetIndicatorPicture(kBlue);
+  window.SticksChanged();
   if (record != nullptr) {
     record->scans = scans;
     record->afterCapture = afterCapture;
     record->giveAway = giveAway;
     record->pick = pick;
   }
-}
-
-StickBoard FreshBoard() {
-  StickBoard sticks;
-  sticks.PrepareSlots();
-  sticks.LayOutOctagon();
-  return sticks;
 }
 
 std::vector<Cell> CaptureOnBoard(StickBoard& sticks) {
@@ -345,7 +338,7 @@ void TakePosition(Sketch& sketch, StickBoard& sticks, PlayedPosition& position) 
 PlayedPosition MakePlayedPosition(std::uint32_t seed) {
   std::mt19937 rng(seed);
   PlayedPosition position;
-  StickBoard sticks = FreshBoard();
+  StickBoard sticks = testing::FreshBoard();
   Sketch sketch(sticks);
   const auto target = static_cast<int>(Below(rng, 133));
 

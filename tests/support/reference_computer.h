@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/game.h"
 #include "board/stick_board.h"
 #include "computer/computer_turn.h"
+#include "game/game.h"
+#include "game/random_source.h"
+#include "game/window_port.h"
 
 namespace quelt::reference {
 
@@ -34,10 +36,18 @@ std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k);
 // their three other sides at code 255.
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
 
-// The capture pass, on the game's sticks and window: paints Yellow's token for each claimed cell
-// in the order the scans claim them, adds to Score(1) and writes bodi(1) after every examined
-// free stick, colours each closing stick black. Returns the number of scans, the last one empty.
-int CapturePass(Game& game);
+// What the reference turn works on: the board, the two scores and the player to move.
+struct Position {
+  StickBoard sticks;
+  std::array<std::int16_t, 2> score{};
+  std::int16_t player = kYellow;
+};
+
+// The capture pass, on the position and the window: paints Yellow's token for each claimed cell
+// in the order the scans claim them, adds to Yellow's score and writes bodi(1) after every
+// examined free stick, colours each closing stick black. Returns the number of scans, the last
+// one empty.
+int CapturePass(Position& position, WindowPort& window);
 
 // The candidates and their give-away counts.
 GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats = nullptr);
@@ -57,12 +67,9 @@ Pick PickFromGiveAway(const GiveAwayTable& giveAway, float r);
 // floor(r * n) worked out in integers from r's exact binary value, for 0 <= r < 1, n >= 0.
 std::int16_t FloorOfProduct(float r, std::int16_t n);
 
-// The whole stick choice: draws one random number on every call and colours the chosen stick red
-// when the board has a free stick. Returns the pick; the table it worked from goes to giveAway.
-Pick ChooseComputerStick(Game& game, GiveAwayTable* giveAway);
-
-// The whole stick choice, as above, without handing out the table.
-Pick ChooseComputerStick(Game& game);
+// The whole stick choice for the random number r: colours the chosen stick red when the board has
+// a free stick. Returns the pick; the table it worked from goes to giveAway.
+Pick ChooseComputerStick(StickBoard& sticks, float r, GiveAwayTable* giveAway = nullptr);
 
 // What one reference turn saw and did.
 struct TurnRecord {
@@ -72,14 +79,13 @@ struct TurnRecord {
   Pick pick;
 };
 
-// The whole computer turn: the capture pass, ChooseComputerStick, Player = 0, Image2 shows Blue's
-// token. Like the product it then tells the board view that the sticks changed.
-void ComputerTurn(Game& game, TurnRecord* record = nullptr);
+// The whole computer turn: the capture pass, one random number, ChooseComputerStick, Player = 0,
+// Image2 shows Blue's token. Like the product it then tells the board view that the sticks
+// changed.
+void ComputerTurn(Position& position, WindowPort& window, RandomSource& random,
+                  TurnRecord* record = nullptr);
 
 // Positions reachable in play, for the property test and the benchmark.
-
-// A board as the new-game sequence leaves it: 40 black border sticks, 132 green.
-StickBoard FreshBoard();
 
 // The capture pass on the sticks alone (no window, no score): draws black, scan by
 // scan, every free stick that closes a cell. Returns the cells in the order they are claimed.

@@ -44,5 +44,5 @@ void HiDpiTest::windowIsTwiceTheSizeAndSharp() {
 
 }  // namespace quelt::ui::testing
 
-QTEST_MAIN(quelt::ui::testing::HiDpiTest)
+QUELT_TEST_MAIN(quelt::ui::testing::HiDpiTest)
 #include "hidpi_test.moc"

@@ -350,5 +350,5 @@ void PlayTest::exitEndsTheProgramInTheMiddleOfAGame() {
 
 }  // namespace quelt::ui::testing
 
-QTEST_MAIN(quelt::ui::testing::PlayTest)
+QUELT_TEST_MAIN(quelt::ui::testing::PlayTest)
 #include "play_test.moc"

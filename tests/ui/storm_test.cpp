@@ -200,6 +200,7 @@ class Storm {
       qFatal("the storm reads pixels: run it at QT_SCALE_FACTOR=1");
     ++figures_.programs;
     invariants_ = GameInvariants{};
+    imageKey_ = -1;  // a new board counts its image's revisions afresh
     NewGameStarted();
     CheckAll();
   }
@@ -257,10 +258,9 @@ class Storm {
   // The claimed cells as the board's painted image shows them: the middle pixel of each cell's
   // token place is Blue's cyan, Yellow's yellow, or the bare paper.
   void ReadTokens() {
-    const QPixmap& image = board_->persistentImage();
-    if (image.cacheKey() == imageKey_) return;
-    imageKey_ = image.cacheKey();
-    const QImage pixels = image.toImage();
+    if (board_->imageRevision() == imageKey_) return;
+    imageKey_ = board_->imageRevision();
+    const QImage pixels = board_->RenderPersistentImage(1.0);
     tokenCells_.clear();
     shown_ = {0, 0};
     for (std::int16_t row = 0; row < 10; ++row) {
@@ -283,7 +283,7 @@ class Storm {
   void WhileMoving(std::int16_t player, QPoint at) {
     ++figures_.paintChecks;
     if (board_->isEnabled()) violation_ = "a token was painted while the board took presses";
-    if (form_->OpponentIsComputer() && RedSticks() != 0) {
+    if (AgainstComputer(*form_) && RedSticks() != 0) {
       violation_ = "a red stick on the board while a move against the computer claims a cell";
     }
     if (player != game().Player()) violation_ = "a token of the player not moving";
@@ -334,10 +334,10 @@ class Storm {
         Require(!board_->isHidden() && board_->isEnabled(), "the board does not take presses");
         Require(!pomoc_->isEnabled() && !op_->isEnabled(), "Help or Options enabled in play");
         Require(!indicator_->isHidden(), "the turn indicator is hidden in play");
-        const QRgb shows = indicator_->picture().toImage().pixel(10, 10) & 0xFFFFFF;
+        const QRgb shows = indicator_->picture()->ForRatio(1.0).toImage().pixel(10, 10) & 0xFFFFFF;
         Require(shows == (g.Player() == kBlue ? blueMiddle_ : yellowMiddle_),
                 "the turn indicator shows the player not moving");
-        if (form_->OpponentIsComputer()) {
+        if (AgainstComputer(*form_)) {
           Require(g.Player() == kBlue, "the board waits for Yellow against the computer");
         }
         break;
@@ -644,7 +644,7 @@ class Storm {
       if (move) {
         ++figures_.moves;
         const StickState now = game().sticks().GetStickState(press_->stick);
-        Require(now == (form_->OpponentIsComputer() ? StickState::Drawn : StickState::LastMove),
+        Require(now == (AgainstComputer(*form_) ? StickState::Drawn : StickState::LastMove),
                 "the pressed stick is not black against the computer, red against a person");
       }
       if (refusal) {
@@ -703,7 +703,7 @@ class Storm {
   std::array<QAction*, 3> wg_{};
 
   GameInvariants invariants_;
-  qint64 imageKey_ = 0;
+  int imageKey_ = -1;
   std::vector<Pixel> tokenCells_;
   std::array<int, 2> shown_{};
   std::set<std::pair<int, int>> painted_;
@@ -785,5 +785,5 @@ void StormTest::stormOfEventsKeepsTheGameWhole() {
 
 }  // namespace quelt::ui::testing
 
-QTEST_MAIN(quelt::ui::testing::StormTest)
+QUELT_TEST_MAIN(quelt::ui::testing::StormTest)
 #include "storm_test.moc"

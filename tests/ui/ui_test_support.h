@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "board/stick_board.h"
+#include "board_fixtures.h"
 #include "recording_window.h"
 #include "ui/board_box.h"
 #include "ui/controls.h"
 #include "ui/form1.h"
 #include "ui/pictures.h"
+#include "ui/quelt_application.h"
 
 namespace quelt::ui::testing {
 
@@ -88,17 +90,22 @@ inline QRgb AtBoard(const QImage& client, QPoint board) {
 }
 
 inline QImage Picture(const char* name) {
-  return LoadPicture(QLatin1String(name), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+  return ui::Picture(QLatin1String(name))
+      .ForRatio(1.0)
+      .toImage()
+      .convertToFormat(QImage::Format_ARGB32);
 }
 
 inline QRgb Rgb(ColourWord word) { return FromColourWord(word).rgb() & 0xFFFFFF; }
 
 inline std::vector<int> SticksIn(const Form1& form, StickState state) {
-  std::vector<int> found;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (form.game().sticks().GetStickState(i) == state) found.push_back(i);
-  }
-  return found;
+  const std::vector<StickIndex> found = quelt::testing::SticksIn(form.game().sticks(), state);
+  return {found.begin(), found.end()};
+}
+
+// Whether the game plays against the computer, as the "Computer" check mark says.
+inline bool AgainstComputer(const Form1& form) {
+  return form.OptionChecked(OptionGroup::Opponent, kComputer);
 }
 
 // True when the grab shows `picture` at board pixel topLeft over the paper: each opaque pixel
@@ -117,3 +124,9 @@ inline bool ShowsPictureOverPaper(const QImage& client, const QImage& picture, Q
 }
 
 }  // namespace quelt::ui::testing
+
+// The Qt Test main function, with the game's own application object, so that the suites run the
+// window under the same policy for a programming error as the game does.
+#define QUELT_TEST_MAIN(TestObject)                                           \
+  QTEST_MAIN_WRAPPER(TestObject, quelt::ui::QueltApplication app(argc, argv); \
+                     app.setAttribute(Qt::AA_Use96Dpi, true);)

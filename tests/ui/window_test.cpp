@@ -352,7 +352,7 @@ void WindowTest::picturesHaveTheirSizesAndTransparency() {
   for (const Case& c : cases) {
     const QImage image = Picture(c.name);
     QCOMPARE(image.size(), c.size);
-    QCOMPARE(LoadPicture(QLatin1String(c.name), 2.0).size(), c.size * 2);
+    QCOMPARE(ui::Picture(QLatin1String(c.name)).ForRatio(2.0).size(), c.size * 2);
     int transparent = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) transparent += qAlpha(image.pixel(x, y)) == 0;
@@ -427,5 +427,5 @@ void WindowTest::windowIsFixedAt347By347BelowTheMenuBar() {
 
 }  // namespace quelt::ui::testing
 
-QTEST_MAIN(quelt::ui::testing::WindowTest)
+QUELT_TEST_MAIN(quelt::ui::testing::WindowTest)
 #include "window_test.moc"

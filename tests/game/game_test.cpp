@@ -1,4 +1,4 @@
-#include "board/game.h"
+#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "board_fixtures.h"
 #include "recording_window.h"
 
 namespace quelt {
@@ -17,34 +18,24 @@ using testing::PaintedToken;
 
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() { game.Form_Load(); }
+  GameTest() { game.NewGame(); }
 
   // Starts play against a person with Blue first.
   void StartHumanGame() {
-    window.computerChecked = false;
-    window.firstPlayerItem = 0;
-    game.Command2_Click();
+    window.opponent = kHuman;
+    window.firstPlayer = kBluePlayer;
+    game.StartPlay();
     window.calls.clear();
   }
-  void Press(int index, std::int16_t button = 1) {
-    game.slika_MouseDown(static_cast<std::int16_t>(index), button, 0, 3.0f, 2.0f);
-  }
+  void Press(int index) { game.DrawStick(static_cast<StickIndex>(index)); }
   std::vector<Slot> Slots() const {
     std::vector<Slot> slots;
     for (int i = 0; i < kSlotCount; ++i) slots.push_back(game.sticks().slot(i));
     return slots;
   }
-  std::vector<int> FreeSticks() const {
-    std::vector<int> free;
-    for (int i = 0; i < kSlotCount; ++i) {
-      if (game.sticks().GetStickState(i) == StickState::Free) free.push_back(i);
-    }
-    return free;
-  }
+  std::vector<StickIndex> FreeSticks() const { return testing::FreeSticks(game.sticks()); }
   int RedCount() const {
-    int red = 0;
-    for (int i = 0; i < kSlotCount; ++i) red += game.sticks().slot(i).colour == kRed;
-    return red;
+    return static_cast<int>(testing::SticksIn(game.sticks(), StickState::LastMove).size());
   }
 
   testing::RecordingWindow window;
@@ -54,12 +45,12 @@ class GameTest : public ::testing::Test {
 
 TEST_F(GameTest, NewGameRunsItsStepsInOrder) {
   window.calls.clear();
-  game.Form_Load();
+  game.NewGame();
   const std::vector<std::string> expected = {
-      "ScoreText 0 0",      "ScoreText 1 0",      "ResetBoardPicture",  "LayOutHelpLabel",
-      "HidePictureHolders", "LayOutHelpPanel",    "HelpMenu 1",         "OptionsMenu 1",
-      "BoardVisible 1",     "HelpPanelVisible 0", "IndicatorVisible 0", "SticksChanged",
-      "BoardEnabled 0",     "ContinueVisible 1"};
+      "ScoreText 0 0",      "ScoreText 1 0",      "ResetBoardPicture", "LayOutHelpLabel",
+      "LayOutHelpPanel",    "HelpMenu 1",         "OptionsMenu 1",     "BoardVisible 1",
+      "HelpPanelVisible 0", "IndicatorVisible 0", "SticksChanged",     "BoardEnabled 0",
+      "ContinueVisible 1"};
   EXPECT_EQ(window.calls, expected);
   EXPECT_EQ(random.seeds, 2);  // once at start-up, once now
   EXPECT_EQ(random.draws, 0);
@@ -79,13 +70,13 @@ TEST_F(GameTest, ContinueChoosesTheFirstPlayer) {
                         {2, {0.0f}, kBlue, 1},   {2, {std::nextafter(0.5f, 0.0f)}, kBlue, 1},
                         {2, {0.5f}, kYellow, 1}, {2, {kJustBelowOne}, kYellow, 1}};
   for (const Case& c : cases) {
-    game.Form_Load();
-    window.computerChecked = false;
-    window.firstPlayerItem = c.item;
+    game.NewGame();
+    window.opponent = kHuman;
+    window.firstPlayer = static_cast<std::int16_t>(c.item);
     random.script.assign(c.script.begin(), c.script.end());
     random.draws = 0;
     window.calls.clear();
-    game.Command2_Click();
+    game.StartPlay();
     EXPECT_EQ(game.Player(), c.player) << c.item;
     EXPECT_EQ(random.draws, c.draws) << c.item;
     const std::vector<std::string> expected = {
@@ -97,9 +88,9 @@ TEST_F(GameTest, ContinueChoosesTheFirstPlayer) {
 }
 
 TEST_F(GameTest, ContinueWithYellowAgainstTheComputerLetsTheComputerMoveFirst) {
-  window.firstPlayerItem = 1;
+  window.firstPlayer = 1;
   random.script = {0.0f};
-  game.Command2_Click();
+  game.StartPlay();
   EXPECT_EQ(game.Player(), kBlue);
   EXPECT_EQ(window.indicatorPlayer, kBlue);
   EXPECT_TRUE(window.boardEnabled);
@@ -135,8 +126,8 @@ TEST_F(GameTest, AgainstAPersonTheLastMoveShowsRedUntilTheNextAcceptedPress) {
 }
 
 TEST_F(GameTest, AgainstTheComputerThePlayersStickTurnsBlackAtOnce) {
-  window.firstPlayerItem = 0;
-  game.Command2_Click();
+  window.firstPlayer = 0;
+  game.StartPlay();
   random.script = {0.0f};
   Press(45);  // closes nothing: the computer replies with stick 14, the first of the zero counts
   EXPECT_EQ(game.sticks().slot(45).colour, kBlack);
@@ -149,16 +140,6 @@ TEST_F(GameTest, AgainstTheComputerThePlayersStickTurnsBlackAtOnce) {
   Press(164);  // the computer's red stick is confirmed by Blue's next press
   EXPECT_EQ(game.sticks().slot(14).colour, kBlack);
   EXPECT_EQ(RedCount(), 1);
-}
-
-TEST_F(GameTest, EveryButtonAndPositionIsTheSameMove) {
-  for (std::int16_t button : {1, 2, 4}) {
-    game.Form_Load();
-    StartHumanGame();
-    game.slika_MouseDown(45, button, static_cast<std::int16_t>(button - 1), 30.5f, 7.0f);
-    EXPECT_EQ(game.sticks().slot(45).colour, kRed) << button;
-    EXPECT_EQ(game.Player(), kYellow) << button;
-  }
 }
 
 TEST_F(GameTest, AMoveThatClosesNothingPassesTheTurnAndRewritesTheScore) {
@@ -196,9 +177,10 @@ TEST_F(GameTest, ClosingTwoCellsPaintsBothTokensAndAddsTwo) {
 }
 
 TEST_F(GameTest, AClosingMoveByBlueKeepsTheTurnAndTheComputerWaits) {
-  window.firstPlayerItem = 0;
-  game.Command2_Click();
-  game.sticks().slot(13).colour = kBlack;  // cell (0,3) has three drawn sides
+  window.firstPlayer = 0;
+  game.StartPlay();
+  // Cell (0,3) has three drawn sides.
+  game.SetUpPosition(testing::FreshWithBlack({13}), {0, 0}, kBlue);
   Press(150);
   EXPECT_EQ(game.Score(kBlue), 1);
   EXPECT_EQ(game.Player(), kBlue);
@@ -212,9 +194,9 @@ TEST_F(GameTest, NewGameInTheMiddleOfAGameRestoresTheFirstBoard) {
   for (int index : {13, 14, 160, 150, 45}) Press(index);
   ASSERT_EQ(RedCount(), 1);
   ASSERT_FALSE(window.tokens.empty());
-  window.firstPlayerItem = 1;
+  window.firstPlayer = 1;
   window.calls.clear();
-  game.Form_Load();
+  game.NewGame();
   EXPECT_EQ(Slots(), first);
   EXPECT_TRUE(window.tokens.empty());
   EXPECT_EQ(window.scoreText, (std::array<std::string, 2>{"0", "0"}));
@@ -224,12 +206,12 @@ TEST_F(GameTest, NewGameInTheMiddleOfAGameRestoresTheFirstBoard) {
   EXPECT_FALSE(window.boardEnabled);
   EXPECT_TRUE(window.continueVisible);
   EXPECT_EQ(window.menuEnabled, (std::array<bool, 2>{true, true}));
-  EXPECT_EQ(window.firstPlayerItem, 1);  // the options are the window's, untouched
+  EXPECT_EQ(window.firstPlayer, 1);  // the options are the window's, untouched
 }
 
 TEST_F(GameTest, AWholeGameBetweenTwoPeople) {
   StartHumanGame();
-  std::vector<int> order = FreeSticks();
+  std::vector<StickIndex> order = FreeSticks();
   std::shuffle(order.begin(), order.end(), std::mt19937(2004));
   int lastMover = -1;
   int lastGain = 0;
@@ -264,8 +246,41 @@ TEST_F(GameTest, APressOnAHiddenSlotOrOutsideTheTableIsAFault) {
   EXPECT_THROW(Press(220), std::out_of_range);
   EXPECT_THROW(Press(-1), std::out_of_range);
   EXPECT_THROW(game.Score(2), std::out_of_range);
-  EXPECT_THROW(game.SetPlayer(2), std::out_of_range);
+  EXPECT_THROW(game.SetUpPosition(game.sticks(), {0, 0}, 2), std::out_of_range);
   EXPECT_EQ(window.beeps, 0);
+}
+
+TEST_F(GameTest, HelpHidesTheBoardAndOkShowsItAgain) {
+  window.calls.clear();
+  game.ShowHelp();
+  game.CloseHelp();
+  const std::vector<std::string> expected = {"BoardVisible 0", "HelpPanelVisible 1",
+                                             "BoardVisible 1", "HelpPanelVisible 0"};
+  EXPECT_EQ(window.calls, expected);
+}
+
+TEST_F(GameTest, AnOptionClearsItsGroupInOrderThenChecksTheItem) {
+  struct Case {
+    OptionGroup group;
+    std::int16_t item;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {OptionGroup::Opponent, kHuman, {"Opponent 0 0", "Opponent 1 0", "Opponent 0 1"}},
+      {OptionGroup::Opponent, kHuman, {"Opponent 0 0", "Opponent 1 0", "Opponent 0 1"}},
+      {OptionGroup::FirstPlayer,
+       kYellowPlayer,
+       {"FirstPlayer 0 0", "FirstPlayer 1 0", "FirstPlayer 2 0", "FirstPlayer 1 1"}},
+  };
+  for (const Case& c : cases) {
+    window.calls.clear();
+    game.ChooseOption(c.group, c.item);
+    EXPECT_EQ(window.calls, c.calls);
+    EXPECT_EQ(window.Checked(c.group), c.item);  // also when it was checked already
+  }
+  EXPECT_EQ(window.Checked(OptionGroup::Opponent), kHuman);
+  EXPECT_THROW(game.ChooseOption(OptionGroup::Opponent, 2), std::out_of_range);
+  EXPECT_THROW(game.ChooseOption(OptionGroup::FirstPlayer, -1), std::out_of_range);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "board/random_source.h"
+#include "game/random_source.h"
 
 #include <chrono>
 

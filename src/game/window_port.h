@@ -1,5 +1,6 @@
-// What the rules need from the window: the few operations of the game's controls that the
-// board, the game flow and the computer use. The Qt window implements it; tests record it.
+// What the game needs from its window: the few operations on the game's controls that the new
+// game, the start of play, a move, Yellow's turn and the menus' rules use. The Qt window
+// implements it; tests mirror and record it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,23 @@ enum class Menu {
   Help,     // "Help" (pomoc)
   Options,  // "Options" (op)
 };
+
+// The two groups of options under "Options", each a set of check marks of which exactly one is
+// set. The options are those check marks and nothing else: the game never keeps a copy.
+enum class OptionGroup {
+  Opponent,     // "Your opponent" (a11111): 0 "Human" (oki(0)), 1 "Computer" (oki(1))
+  FirstPlayer,  // "Who goes first" (p38748): 0 "Blue player", 1 "Yellow player", 2 "Random" (wg)
+};
+inline constexpr std::int16_t kHuman = 0;
+inline constexpr std::int16_t kComputer = 1;
+inline constexpr std::int16_t kBluePlayer = 0;
+inline constexpr std::int16_t kYellowPlayer = 1;
+inline constexpr std::int16_t kRandomPlayer = 2;
+
+// Items in a group: 2 opponents, 3 choices of who goes first.
+constexpr std::int16_t OptionCount(OptionGroup group) {
+  return group == OptionGroup::Opponent ? 2 : 3;
+}
 
 class WindowPort {
  public:
@@ -41,14 +59,13 @@ class WindowPort {
   virtual void SetMenuEnabled(Menu menu, bool enabled) = 0;
 
   // The help panel's layout steps of a new game.
-  virtual void LayOutHelpLabel() = 0;     // places the help label and fills in its text
-  virtual void HidePictureHolders() = 0;  // the three hidden picture stores
-  virtual void LayOutHelpPanel() = 0;     // places OK, sizes, hides and moves the panel
+  virtual void LayOutHelpLabel() = 0;  // places the help label and fills in its text
+  virtual void LayOutHelpPanel() = 0;  // places OK, sizes, hides and moves the panel
   virtual void SetHelpPanelVisible(bool visible) = 0;
 
-  // The options are the menus' check marks, read at the moment they matter.
-  virtual bool OpponentIsComputer() const = 0;                   // "Computer" checked
-  virtual bool FirstPlayerChecked(std::int16_t item) const = 0;  // 0 Blue, 1 Yellow, 2 Random
+  // The options' check marks, read at the moment they matter.
+  virtual bool OptionChecked(OptionGroup group, std::int16_t item) const = 0;
+  virtual void SetOptionChecked(OptionGroup group, std::int16_t item, bool checked) = 0;
 };
 
 }  // namespace quelt

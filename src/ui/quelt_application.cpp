@@ -1,0 +1,22 @@
+#include "ui/quelt_application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace quelt::ui {
+
+bool QueltApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quelt: internal error: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "quelt: internal error: an unknown exception\n");
+  }
+  std::fflush(stderr);
+  // No destructor runs: the game's state may be what broke.
+  std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace quelt::ui
