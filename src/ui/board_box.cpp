@@ -76,7 +76,7 @@ void BoardBox::paintEvent(QPaintEvent* /*event*/) {
   PaintSunkenEdge(painter, rect());
   const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
   painter.setClipRect(inner);
-  PaintPersistentImage(painter, inner.topLeft(), devicePixelRatioF());
+  PaintPersistentImage(painter, inner.topLeft(), PixelRatioOf(painter));
   // Each stick: a plain one-pixel black frame within its rectangle, its colour inside. A slot
   // without a border would show its colour alone; every stick on the board has one. (The grey
   // design picture of a slot is never shown: a slot carries it only while it is off the board.)

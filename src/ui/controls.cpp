@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "ui/pictures.h"
@@ -76,6 +77,10 @@ void PlainLabel::paintEvent(QPaintEvent* /*event*/) {
   painter.drawText(rect(), static_cast<int>(alignment_ | Qt::AlignTop | Qt::TextSingleLine), text_);
 }
 
+qreal PixelRatioOf(const QPainter& painter) {
+  return painter.paintEngine()->paintDevice()->devicePixelRatioF();
+}
+
 ImageBox::ImageBox(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -90,7 +95,7 @@ void ImageBox::paintEvent(QPaintEvent* /*event*/) {
   if (picture_ == nullptr) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(0, 0, picture_->ForRatio(devicePixelRatioF()));
+  painter.drawPixmap(0, 0, picture_->ForRatio(PixelRatioOf(painter)));
 }
 
 }  // namespace quelt::ui

@@ -21,6 +21,11 @@ inline constexpr int kSunkenEdge = 2;
 // left, white and light grey along the bottom and the right, as a hollow in the window.
 void PaintSunkenEdge(QPainter& painter, const QRect& outer);
 
+// The device pixels per window pixel of what a painter paints on: the screen's, or an image's
+// when a control is rendered into one. Pictures are chosen for it when they are painted, so a
+// window moved to a screen of another density is drawn sharp there.
+qreal PixelRatioOf(const QPainter& painter);
+
 // Bold faces at fixed pixel sizes, so the layout is the same whatever the screen's logical
 // DPI. The named faces come first; where they are not installed, the nearest free ones.
 QFont SansFont(int pixelSize);      // 11 px (8.25 pt) and 13 px (9.75 pt)

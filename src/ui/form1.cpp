@@ -205,7 +205,7 @@ void Form1::slika_MouseDown(std::int16_t Index) { game_.DrawStick(Index); }
 
 void Form1::menu_Click(std::int16_t Index) {
   if (Index == 0) {
-    Form_Load();
+    game_.NewGame();  // exactly as at start-up
   } else {
     // Closing the only window ends the program; nothing is asked and nothing is saved.
     close();

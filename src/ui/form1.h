@@ -1,6 +1,7 @@
 // The game's one window: the board with its sticks, headings, scores and turn indicator, the
 // "Continue" button, the help panel and the menu bar. It owns the game and carries out, on its
 // controls, everything the game asks of its window.
+// docs/controls.md explains the short names of the controls, the menus and their handlers.
 #pragma once
 
 #include <QMainWindow>

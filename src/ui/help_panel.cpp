@@ -77,7 +77,7 @@ void HelpPanel::paintEvent(QPaintEvent* /*event*/) {
   const QRect inner = rect().adjusted(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
   painter.setClipRect(inner);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(inner.topLeft(), wood_.ForRatio(devicePixelRatioF()));
+  painter.drawPixmap(inner.topLeft(), wood_.ForRatio(PixelRatioOf(painter)));
 }
 
 }  // namespace quelt::ui

@@ -42,6 +42,7 @@ class WindowTest : public QObject {
   void boardLabelsStayPureBlueWhileTheBoardIsDisabled();
   void continueLiesOverTheBoard();
   void claimedCellShowsTheTokenAndItSurvivesHideAndShow();
+  void boardIsDrawnAgainSharpAtAnotherPixelDensity();
   void lastMoveShowsRedUntilTheNextPress();
   void pressAtAnOverlapGoesToTheHigherIndex();
   void indicatorShowsThePlayerToMove();
@@ -181,6 +182,40 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
       QCOMPARE(AtBoard(after, at + QPoint(x, y)), paper.pixel(at + QPoint(x, y)) & 0xFFFFFF);
     }
   }
+}
+
+// The persistent image keeps what was painted, not pixels at the density of the first screen:
+// drawn at a density of 2 (the window moved to a denser screen) the paper and the claimed cell's
+// token come from their double-size drawings, pixel for pixel, not from the small ones enlarged.
+void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const CellSideIndexes sides = CellSides(2, 2);
+  for (int k : {sides.top, sides.bottom, sides.left, sides.right}) PressStick(form, k);
+
+  auto* board = Find<BoardBox>(form, "Picture1");
+  QImage dense(board->size() * 2, QImage::Format_RGB32);
+  dense.setDevicePixelRatio(2.0);
+  board->render(&dense);
+  const QImage token = QImage(QStringLiteral(":/pictures/yellow_token@2x.png"))
+                           .convertToFormat(QImage::Format_ARGB32);
+  const QImage paper =
+      QImage(QStringLiteral(":/pictures/paper@2x.jpg")).convertToFormat(QImage::Format_RGB32);
+  const Pixel p = TokenPosition({2, 2});
+  const QPoint origin = BoardToClient(QPoint(p.x, p.y)) * 2;
+  int opaque = 0;
+  for (int y = 0; y < token.height(); ++y) {
+    for (int x = 0; x < token.width(); ++x) {
+      const QRgb want = qAlpha(token.pixel(x, y)) == 255
+                            ? token.pixel(x, y)
+                            : paper.pixel(QPoint(p.x, p.y) * 2 + QPoint(x, y));
+      if (qAlpha(token.pixel(x, y)) == 255) ++opaque;
+      if (qAlpha(token.pixel(x, y)) != 255 && qAlpha(token.pixel(x, y)) != 0) continue;
+      QCOMPARE(dense.pixel(origin + QPoint(x, y)) & 0xFFFFFF, want & 0xFFFFFF);
+    }
+  }
+  QVERIFY(opaque > 200);
 }
 
 void WindowTest::lastMoveShowsRedUntilTheNextPress() {

@@ -1,0 +1,40 @@
+// The game's policy for a programming error thrown from an event handler: one line on standard
+// error, and the program ends at once with a failing status.
+#include "ui/quelt_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "recording_window.h"
+#include "ui/form1.h"
+
+namespace quelt::ui {
+namespace {
+
+// Starts the game with a random source that has no numbers to give, opens play with "Random"
+// first (the default), so that "Continue" asks for a number and its handler throws.
+[[noreturn]] void RunGameWhoseContinueThrows() {
+  int argc = 1;
+  char name[] = "quelt";
+  char* argv[] = {name, nullptr};
+  QueltApplication app(argc, argv);
+  quelt::testing::ScriptedRandom empty;
+  Form1 form(empty);
+  form.show();
+  auto* button = form.findChild<QPushButton*>(QStringLiteral("Command2"));
+  QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+  app.exec();
+  std::exit(0);  // not reached when the policy holds
+}
+
+TEST(QueltApplicationDeathTest, AProgrammingErrorInAnEventHandlerPrintsOneLineAndFails) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunGameWhoseContinueThrows(), ::testing::ExitedWithCode(EXIT_FAILURE),
+              "quelt: internal error: the random script ran out\n$");
+}
+
+}  // namespace
+}  // namespace quelt::ui
