@@ -249,7 +249,16 @@ void Form1::SetIndicatorPicture(std::int16_t player) { image2_->setPicture(ikona
 
 void Form1::SetIndicatorVisible(bool visible) { image2_->setVisible(visible); }
 
-void Form1::SetContinueVisible(bool visible) { command2_->setVisible(visible); }
+void Form1::SetContinueVisible(bool visible) {
+  command2_->setVisible(visible);
+  // In Set-up "Continue" has the keyboard, so Space presses it as a click would; in play no
+  // control has it, so no key does anything.
+  if (!visible) {
+    command2_->clearFocus();
+  } else if (command2_->isEnabled()) {
+    command2_->setFocus(Qt::OtherFocusReason);
+  }
+}
 
 void Form1::SetMenuEnabled(Menu menu, bool enabled) {
   if (menu == Menu::Help) {
@@ -275,13 +284,23 @@ void Form1::LayOutHelpPanel() {
   QPushButton* command1 = picture2_->okButton();
   command1->setGeometry(QRect(HelpPanel::PointsToWidget(180, 205), QSize(57, 23)));
   picture2_->resize(HelpPanel::kWidth, HelpPanel::kHeight);
-  picture2_->setVisible(false);
+  SetHelpPanelVisible(false);
   if (picture2_->parentWidget() != client_) picture2_->setParent(client_);
   picture2_->raise();  // on top of "Continue" and the board
   picture2_->move(10, 10);
 }
 
-void Form1::SetHelpPanelVisible(bool visible) { picture2_->setVisible(visible); }
+void Form1::SetHelpPanelVisible(bool visible) {
+  // The panel covers "Continue": while it shows, no key may reach the button either, and the
+  // panel's "OK" has the keyboard. Closing the panel gives the keyboard back to "Continue".
+  picture2_->setVisible(visible);
+  command2_->setEnabled(!visible);
+  if (visible) {
+    picture2_->okButton()->setFocus(Qt::OtherFocusReason);
+  } else if (!command2_->isHidden()) {
+    command2_->setFocus(Qt::OtherFocusReason);
+  }
+}
 
 bool Form1::OptionChecked(OptionGroup group, std::int16_t item) const {
   return OptionItem(group, item)->isChecked();

@@ -2,14 +2,17 @@
 // them: presses with any button anywhere in the window, mostly on sticks (on overlaps, between
 // sticks, on the labels, on "Continue", on the help panel and "OK"), clicks on "Continue" and
 // "OK", the menu commands and options that a player can reach, the menu bar and its open menus,
-// help opened and closed, new games and exits in any phase, and the window minimised and
-// restored or hidden and shown again, also while the board takes no press.
+// help opened and closed, new games and exits in any phase, the window minimised and restored
+// or hidden and shown again, also while the board takes no press, double-clicks, and the keys a
+// player may reach for (Space, Return, Enter, Tab, Escape, the arrows) on the window or on an
+// open menu.
 //
 // After every event the game's rules are checked on what the window shows: the tokens are read
 // back from the board's painted image and must be the closed cells, one each and no more, in the
 // colour of the claimer's score; at most one stick is red, and none while the computer moves;
-// each phase shows its controls as it should, each option group has one check mark, and against
-// the computer the board only waits for Blue.
+// each phase shows its controls as it should, each option group has one check mark, against
+// the computer the board only waits for Blue, and the keyboard is only ever with a shown,
+// uncovered control.
 //
 // QUELT_STORM_SEED picks the storm; QUELT_STORM_EVENTS and QUELT_STORM_GAMES are the least
 // numbers of events and of games, and the storm runs until both are reached. The seed is printed
@@ -73,11 +76,13 @@ struct Figures {
   long games = 0;        // new-game sequences, each start-up included
   long gamesPlayed = 0;  // games that got past "Continue"
   long fullBoards = 0;
-  long programs = 0;     // windows created; "Exit" ends one and the next starts afresh
-  long presses = 0;      // mouse clicks delivered to the window or to its open menus
-  long moves = 0;        // presses that drew a stick
-  long refused = 0;      // presses that beeped
-  long idlePresses = 0;  // presses on the board's place while it took no move
+  long programs = 0;      // windows created; "Exit" ends one and the next starts afresh
+  long presses = 0;       // mouse clicks delivered to the window or to its open menus
+  long doubleClicks = 0;  // of those, double-clicks (two presses each)
+  long keys = 0;          // keys delivered to the window or to its open menus
+  long moves = 0;         // presses that drew a stick
+  long refused = 0;       // presses that beeped
+  long idlePresses = 0;   // presses on the board's place while it took no move
   long menuCommands = 0;
   long hideShows = 0;
   long eventChecks = 0;                // rounds of checks after an event
@@ -114,6 +119,7 @@ struct Press {
   Qt::MouseButton button = Qt::LeftButton;
   Qt::KeyboardModifiers mods;
   std::string landing;
+  bool doubleClick = false;
   bool onBoard = false;  // on the board box or a windowless control on it
   int stick = -1;        // the stick under it, when on the board
 };
@@ -313,6 +319,13 @@ class Storm {
     Require(gameEntry_->isEnabled() && newGame_->isEnabled() && exit_->isEnabled(),
             "the Game menu is not enabled");
 
+    // The keyboard is with a shown control, never with "Continue" under the help panel.
+    const QWidget* keyboard = form_->focusWidget();
+    Require(keyboard == nullptr || (!keyboard->isHidden() && keyboard->isVisibleTo(form_.get())),
+            "the keyboard is with a hidden control");
+    Require(panel_->isHidden() || (!continue_->isEnabled() && keyboard != continue_),
+            "\"Continue\" under the help panel can take keys");
+
     const Phase phase = PhaseShown();
     const bool helpAndOptions = pomoc_->isEnabled() && op_->isEnabled();
     switch (phase) {
@@ -393,7 +406,7 @@ class Storm {
   }
 
   // Clicks with any button, or with the left one, as a player opening a menu would.
-  void Deliver(Press& p, bool anyButton = true) {
+  void Deliver(Press& p, bool anyButton = true, bool doubleClick = false) {
     static const std::array<Qt::MouseButton, 3> kButtons = {Qt::LeftButton, Qt::RightButton,
                                                             Qt::MiddleButton};
     // QTest takes the pixel (0, 0) for "the middle of the window", so that one pixel is pressed
@@ -413,13 +426,19 @@ class Storm {
     }
     ++figures_.presses;
     ++figures_.landed[p.landing];
+    p.doubleClick = doubleClick;
     press_ = p;
-    QTest::mouseClick(p.window->windowHandle(), p.button, p.mods, p.at);
+    if (doubleClick) {
+      ++figures_.doubleClicks;
+      QTest::mouseDClick(p.window->windowHandle(), p.button, p.mods, p.at);
+    } else {
+      QTest::mouseClick(p.window->windowHandle(), p.button, p.mods, p.at);
+    }
   }
 
   // A press inside a stick on the board's place: in play mostly a green one, so that games go
   // on to the end; a pixel anywhere in the stick, so overlaps with its neighbours are pressed too.
-  std::string PressStick(bool preferGreen) {
+  std::string PressStick(bool preferGreen, bool doubleClick = false) {
     std::vector<int> sticks = SticksIn(*form_, StickState::Free);
     if (!preferGreen || sticks.empty()) {
       sticks.clear();
@@ -434,8 +453,9 @@ class Storm {
     const QRect rect = QRect(s.left, s.top, s.width, s.height) & QRect(0, 0, 345, 345);
     Require(!rect.isEmpty(), "a stick wholly outside the board's visible area");
     Press p = AimInClient(BoardToClient(Inside(rect)));
-    Deliver(p);
-    return "press on stick " + std::to_string(k) + " at " + At(p.at) + ", landed on " + p.landing +
+    Deliver(p, true, doubleClick);
+    return std::string(doubleClick ? "double-click" : "press") + " on stick " + std::to_string(k) +
+           " at " + At(p.at) + ", landed on " + p.landing +
            (p.stick >= 0 ? " " + std::to_string(p.stick) : "");
   }
 
@@ -512,6 +532,31 @@ class Storm {
     return "menu " + item->objectName().toStdString();
   }
 
+  // A key, to the open menu when there is one, else to the window, as the window system
+  // would deliver it: to whichever control has the keyboard.
+  std::string Key() {
+    static const std::array<std::pair<Qt::Key, const char*>, 10> kKeys = {{
+        {Qt::Key_Space, "Space"},
+        {Qt::Key_Return, "Return"},
+        {Qt::Key_Enter, "Enter"},
+        {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backtab, "Shift+Tab"},
+        {Qt::Key_Escape, "Escape"},
+        {Qt::Key_Up, "Up"},
+        {Qt::Key_Down, "Down"},
+        {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"},
+    }};
+    const auto& [key, name] = kKeys.at(static_cast<std::size_t>(Uniform(0, 9)));
+    QWidget* popup = QApplication::activePopupWidget();
+    QWindow* to = popup != nullptr ? popup->windowHandle() : form_->windowHandle();
+    ++figures_.keys;
+    QTest::keyClick(to, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    const QWidget* focus = form_->focusWidget();
+    return std::string("key ") + name + (popup != nullptr ? " in the open menu" : "") +
+           ", keyboard with " + (focus ? focus->objectName().toStdString() : "nothing");
+  }
+
   std::string HideAndShow() {
     ++figures_.hideShows;
     const bool minimise = Chance(0.5);
@@ -537,12 +582,14 @@ class Storm {
     MenuBar,
     OpenMenu,
     HideShow,
+    DoubleClick,
+    Key,
     NewGame,
     Exit
   };
 
   Kind Choose(Phase phase, bool menuOpen) {
-    if (menuOpen && Chance(0.5)) return Kind::OpenMenu;
+    if (menuOpen && Chance(0.5)) return Chance(0.3) ? Kind::Key : Kind::OpenMenu;
     struct Weight {
       Kind kind;
       std::array<int, 4> byPhase;  // Set-up, Help shown, Play, Board full
@@ -552,7 +599,8 @@ class Storm {
         {Kind::Continue, {350, 60, 15, 40}}, {Kind::Ok, {20, 350, 15, 40}},
         {Kind::Menu, {200, 150, 40, 100}},   {Kind::MenuBar, {60, 60, 25, 60}},
         {Kind::HideShow, {10, 10, 5, 20}},   {Kind::NewGame, {15, 15, 3, 80}},
-        {Kind::Exit, {1, 1, 1, 3}},
+        {Kind::Exit, {1, 1, 1, 3}},          {Kind::DoubleClick, {20, 20, 40, 40}},
+        {Kind::Key, {120, 120, 40, 60}},
     };
     const auto column = static_cast<std::size_t>(phase);
     int total = 0;
@@ -585,6 +633,10 @@ class Storm {
         return ClickOpenMenu();
       case Kind::HideShow:
         return HideAndShow();
+      case Kind::DoubleClick:
+        return PressStick(phase == Phase::Play, true);
+      case Kind::Key:
+        return Key();
       case Kind::NewGame:
         return RunGameCommand(newGame_);
       case Kind::Exit:
@@ -636,11 +688,16 @@ class Storm {
     if (foretold || !press_.has_value()) {
       const bool move = onStick && pressedWas == StickState::Free;
       const bool refusal = onStick && !move;
+      // A double-click is two presses on one stick: a move and then a refusal of the stick it
+      // just drew, or two refusals.
+      const bool twice = foretold && press_->doubleClick;
+      const int refusals = !onStick ? 0 : twice ? (move ? 1 : 2) : (refusal ? 1 : 0);
       if (!move && !continueRan_ && !newGameRan_) {
         Require(StickColours() == sticksBefore, "the sticks changed without a move");
       }
-      Require(form_->beepCount() == beepsBefore + (refusal ? 1 : 0),
-              refusal ? "a press on a drawn stick did not beep" : "a beep without a refused press");
+      Require(form_->beepCount() == beepsBefore + refusals,
+              refusals > 0 ? "a press on a drawn stick did not beep"
+                           : "a beep without a refused press");
       if (move) {
         ++figures_.moves;
         const StickState now = game().sticks().GetStickState(press_->stick);
@@ -770,9 +827,10 @@ void StormTest::stormOfEventsKeepsTheGameWhole() {
         static_cast<unsigned long long>(settings.seed), f.events, f.games, f.gamesPlayed,
         f.fullBoards, f.programs);
   qInfo(
-      "storm: %ld presses delivered: %ld moves, %ld refused, %ld on the board's place while "
-      "it took none; %ld menu commands, %ld hide-and-shows",
-      f.presses, f.moves, f.refused, f.idlePresses, f.menuCommands, f.hideShows);
+      "storm: %ld presses delivered (%ld of them double-clicks): %ld moves, %ld refused, %ld on "
+      "the board's place while it took none; %ld keys, %ld menu commands, %ld hide-and-shows",
+      f.presses, f.doubleClicks, f.moves, f.refused, f.idlePresses, f.keys, f.menuCommands,
+      f.hideShows);
   qInfo("storm: %ld rounds of checks after events, %ld checks while a move painted a token",
         f.eventChecks, f.paintChecks);
   std::string landed;
