@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/controls.h"
@@ -56,37 +57,73 @@ QImage BoardBox::RenderPersistentImage(qreal devicePixelRatio) const {
   return image;
 }
 
-int BoardBox::StickAt(QPoint board) const {
-  if (board.x() < 0 || board.y() < 0 || board.x() >= kInnerWidth || board.y() >= kInnerHeight) {
-    return -1;
-  }
+QRect BoardBox::StickOnScreen(const Slot& slot, qreal devicePixelRatio) {
+  // The corner is rounded to the screen pixel nearest to it, the size on its own, so that no
+  // stick comes out a pixel wider or narrower than its like.
+  const QPoint corner = BoardToWidget(QPoint(slot.left, slot.top));
+  return QRect(qRound(corner.x() * devicePixelRatio), qRound(corner.y() * devicePixelRatio),
+               qRound(slot.width * devicePixelRatio), qRound(slot.height * devicePixelRatio));
+}
+
+int BoardBox::StickFrameOnScreen(qreal devicePixelRatio) {
+  return std::max(1, qRound(devicePixelRatio));
+}
+
+int BoardBox::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
+  const QRect inner(
+      QPoint(qRound(kSunkenEdge * devicePixelRatio), qRound(kSunkenEdge * devicePixelRatio)),
+      QPoint(qRound((kSunkenEdge + kInnerWidth) * devicePixelRatio) - 1,
+             qRound((kSunkenEdge + kInnerHeight) * devicePixelRatio) - 1));
+  if (!inner.contains(pixel)) return -1;
   for (int i = kSlotCount - 1; i >= 0; --i) {
     const Slot& s = sticks_.slot(i);
-    if (!s.visible) continue;
-    if (board.x() >= s.left && board.x() < s.left + s.width && board.y() >= s.top &&
-        board.y() < s.top + s.height) {
-      return i;
-    }
+    if (s.visible && StickOnScreen(s, devicePixelRatio).contains(pixel)) return i;
   }
   return -1;
 }
+
+QPointF BoardBox::CornerOnScreen(qreal devicePixelRatio) const {
+  return QPointF(mapTo(window(), QPoint(0, 0))) * devicePixelRatio;
+}
+
+int BoardBox::StickUnder(QPointF point, qreal devicePixelRatio) const {
+  // The sticks are drawn from the screen pixel nearest to the box's corner (see paintEvent);
+  // the pointer lies on the screen pixel that contains it. A hair of tolerance keeps a pointer
+  // given in whole screen pixels on its own pixel after the division into window pixels.
+  const QPointF corner = CornerOnScreen(devicePixelRatio);
+  const QPointF onScreen = point * devicePixelRatio + corner;
+  const QPoint pixel(static_cast<int>(std::floor(onScreen.x() + 1e-6)) - qRound(corner.x()),
+                     static_cast<int>(std::floor(onScreen.y() + 1e-6)) - qRound(corner.y()));
+  return StickOnScreenPixel(pixel, devicePixelRatio);
+}
+
+int BoardBox::StickAt(QPoint board) const { return StickOnScreenPixel(BoardToWidget(board), 1.0); }
 
 void BoardBox::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   PaintSunkenEdge(painter, rect());
   const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
   painter.setClipRect(inner);
-  PaintPersistentImage(painter, inner.topLeft(), PixelRatioOf(painter));
-  // Each stick: a plain one-pixel black frame within its rectangle, its colour inside. A slot
-  // without a border would show its colour alone; every stick on the board has one. (The grey
-  // design picture of a slot is never shown: a slot carries it only while it is off the board.)
+  const qreal ratio = PixelRatioOf(painter);
+  PaintPersistentImage(painter, inner.topLeft(), ratio);
+
+  // The sticks, in screen pixels. Each: a plain black frame within its rectangle, its colour
+  // inside. A slot without a border would show its colour alone; every stick on the board has
+  // one. (The grey design picture of a slot is never shown: a slot carries it only while it is
+  // off the board.)
+  // Screen pixels from the one nearest to the box's corner, whether the box lies on the pixel
+  // grid or, below a menu bar of a height such as 19 at a ratio of 1.5, half a pixel off it.
+  const QPointF corner(painter.deviceTransform().dx(), painter.deviceTransform().dy());
+  painter.scale(1.0 / ratio, 1.0 / ratio);
+  painter.translate(qRound(corner.x()) - corner.x(), qRound(corner.y()) - corner.y());
+  const int frame = StickFrameOnScreen(ratio);
   for (int i = 0; i < kSlotCount; ++i) {
     const Slot& s = sticks_.slot(i);
     if (!s.visible) continue;
-    const QRect r(BoardToWidget(QPoint(s.left, s.top)), QSize(s.width, s.height));
+    const QRect r = StickOnScreen(s, ratio);
     if (s.border == Border::FixedSingle) {
       painter.fillRect(r, Qt::black);
-      painter.fillRect(r.adjusted(1, 1, -1, -1), FromColourWord(s.colour));
+      painter.fillRect(r.adjusted(frame, frame, -frame, -frame), FromColourWord(s.colour));
     } else {
       painter.fillRect(r, FromColourWord(s.colour));
     }
@@ -95,11 +132,8 @@ void BoardBox::paintEvent(QPaintEvent* /*event*/) {
 
 void BoardBox::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  const QPointF at = event->position() - QPointF(kSunkenEdge, kSunkenEdge);
-  const QPoint pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
-  const int index = StickAt(pixel);
+  const int index = StickUnder(event->position(), devicePixelRatioF());
   if (index < 0) return;
-
   // Every button and modifier makes the same move.
   emit stickPressed(static_cast<std::int16_t>(index));
 }

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -45,11 +47,24 @@ class BoardBox : public QWidget {
   QImage RenderPersistentImage(qreal devicePixelRatio) const;
   int imageRevision() const { return revision_; }
 
-  // The visible stick under a board pixel, or -1. Sticks are painted in index order, so where
-  // sticks overlap (at the grid points and where neighbours on one line meet) the one with the
-  // higher index lies on top and takes the press: a vertical stick over a horizontal one, and
-  // of two neighbours on a line the lower or right one. Pixels outside the inner area belong to
-  // no stick, since the sticks of grid line 0 are cut at the edge.
+  // Where a stick is drawn on a screen of a device pixel ratio: its rectangle in screen pixels
+  // from the box's top-left corner. Every stick of one size is the same number of screen pixels
+  // wide and high wherever it lies, also at ratios such as 1.25, and its frame is
+  // StickFrameOnScreen pixels wide, never less than one.
+  static QRect StickOnScreen(const Slot& slot, qreal devicePixelRatio);
+  static int StickFrameOnScreen(qreal devicePixelRatio);
+
+  // The visible stick drawn on the screen pixel `pixel`, counted from the box's top-left
+  // corner, or -1. Sticks are painted in index order, so where sticks overlap (at the grid
+  // points and where neighbours on one line meet) the one with the higher index lies on top and
+  // takes the press: a vertical stick over a horizontal one, and of two neighbours on a line the
+  // lower or right one. Pixels outside the inner area belong to no stick, since the sticks of
+  // grid line 0 are cut at the edge.
+  int StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const;
+  // The stick under the pointer at a point of the box in window pixels, which are fractions of
+  // screen pixels at fractional ratios, as the box lies in its window now.
+  int StickUnder(QPointF point, qreal devicePixelRatio) const;
+  // The stick at the board pixel `board` on a screen of ratio 1.
   int StickAt(QPoint board) const;
 
  signals:
@@ -65,6 +80,9 @@ class BoardBox : public QWidget {
     const Picture* picture;
     QPoint topLeft;  // board pixels
   };
+  // The box's top-left corner in the screen pixels of its window; a fraction of a pixel off the
+  // pixel grid where the menu bar's height times the ratio is not whole.
+  QPointF CornerOnScreen(qreal devicePixelRatio) const;
   // Draws the persistent image with its top-left corner at `origin`.
   void PaintPersistentImage(QPainter& painter, QPoint origin, qreal devicePixelRatio) const;
 
