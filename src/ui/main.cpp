@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "ui/display_check.h"
 #include "ui/form1.h"
 
 namespace {
@@ -26,7 +27,9 @@ class QueltApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  quelt::ui::DisplayCheck displayCheck;  // one line and status 1 where no display opens
   QueltApplication app(argc, argv);
+  displayCheck.Passed();
   // Ties the window to the installed desktop entry, so desktops show its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quelt.Quelt"));
   quelt::ui::Form1 form;
