@@ -50,6 +50,7 @@ class Form1 : public QMainWindow, public WindowPort {
   const Game& game() const { return game_; }
   // Refused presses so far; each one also emits beeped().
   int beepCount() const { return beepCount_; }
+  const SystemBeep& systemBeep() const { return beep_; }
 
   // The menus' handlers. A handler of an item array receives the item's index.
   void menu_Click(std::int16_t Index);  // 0 "New game", 1 "Exit"
