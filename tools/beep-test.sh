@@ -32,6 +32,15 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelt-beep.XXXXXX")
 chmod 0700 "$work"
+server_pid=
+recorder_pid=
+stop() {
+  if [[ -n $recorder_pid ]]; then kill "$recorder_pid" 2> /dev/null || true; fi
+  if [[ -n $server_pid ]]; then kill -TERM "$server_pid" 2> /dev/null || true; fi
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
 mkdir -m 0700 "$work/home" "$work/runtime"
 : > "$work/daemon.conf"
 : > "$work/client.conf"
@@ -74,15 +83,6 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
   -L "module-null-sink sink_name=quelt_null rate=44100 channels=2" \
   -L "module-native-protocol-unix socket=$socket auth-anonymous=1" &
 server_pid=$!
-recorder_pid=
-
-stop() {
-  [[ -n $recorder_pid ]] && kill "$recorder_pid" 2> /dev/null || true
-  kill -TERM "$server_pid" 2> /dev/null || true
-  wait 2> /dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
 
 for _ in $(seq 100); do
   pactl info > /dev/null 2>&1 && break
@@ -106,9 +106,10 @@ print(max((abs(s) for s in samples), default=0), len(samples))
 ' "$1"
 }
 
-# Records the null sink while the window makes one press; prints "PEAK SAMPLES BEEPS FALLBACKS".
+# Records the null sink while the window makes one press; prints "PEAK SAMPLES BEEPS FALLBACKS
+# STDERR_LINES".
 record() {
-  local case=$1 raw=$work/$1.raw
+  local what=$1 raw=$work/$1.raw
   parec --device=quelt_null.monitor --format=s16le --rate=44100 --channels=1 --raw \
     --latency-msec=10 > "$raw" &
   recorder_pid=$!
@@ -118,7 +119,7 @@ record() {
     sleep 0.05
   done
   local out
-  out=$(CANBERRA_DRIVER=pulse press "$case" "$work/stderr")
+  out=$(CANBERRA_DRIVER=pulse press "$what" "$work/$what.stderr")
   # What the server played last reaches the monitor a little later.
   sleep 1
   kill -INT "$recorder_pid" 2> /dev/null || true
@@ -126,25 +127,31 @@ record() {
   recorder_pid=
   local beeps=${out#beeps=}
   beeps=${beeps%% *}
-  echo "$(peak "$raw") $beeps ${out##*fallbacks=}"
+  echo "$(peak "$raw") $beeps ${out##*fallbacks=} $(wc -l < "$work/$what.stderr")"
 }
 
 # A sound "well above silence": a tenth of full scale, -20 dB. Silence on a null sink is 0;
 # "silent" allows the last bit.
 loud=3277
 quiet=1
-for case in refused move setup; do
-  record "$case" > "$work/$case.result"
-  read -r level samples beeps fallbacks < "$work/$case.result"
+for what in refused move setup; do
+  record "$what" > "$work/$what.result"
+  read -r level samples beeps fallbacks lines < "$work/$what.result"
   seconds=$(python3 -c "print(f'{$samples / 44100:.1f}')")
-  echo "$case: peak $level of 32767 over ${seconds} s recorded; beeps $beeps, fallbacks $fallbacks"
-  if [[ $case == refused ]]; then
+  echo "$what: peak $level of 32767 over ${seconds} s recorded; beeps $beeps," \
+    "fallbacks $fallbacks, $lines lines on standard error"
+  if [[ $what == refused ]]; then
     if ((level < loud || beeps != 1 || fallbacks != 0)); then
       echo "FAIL: the refused press was not heard (peak $level, needs $loud or more)" >&2
       failed=1
     fi
   elif ((level > quiet || beeps != 0)); then
-    echo "FAIL: the $case press was not silent (peak $level, allowed $quiet)" >&2
+    echo "FAIL: the $what press was not silent (peak $level, allowed $quiet)" >&2
+    failed=1
+  fi
+  if ((lines != 0)); then
+    echo "FAIL: the $what press printed on standard error:" >&2
+    sed 's/^/  stderr: /' "$work/$what.stderr" >&2
     failed=1
   fi
 done

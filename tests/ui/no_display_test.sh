@@ -13,7 +13,7 @@ fi
 game=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 2
 ulimit -c unlimited 2> /dev/null || ulimit -c "$(ulimit -H -c)"
 # A private, empty runtime directory, so nothing of a desktop session around the test leaks in.
 mkdir -m 0700 "$work/run"
