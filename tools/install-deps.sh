@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue sound-theme-freedesktop
   xvfb xauth x11-utils xdotool
+  weston qt6-wayland pulseaudio pulseaudio-utils libcanberra-pulse
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev python3
 )

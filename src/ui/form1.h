@@ -51,6 +51,7 @@ class Form1 : public QMainWindow, public WindowPort {
   const Game& game() const { return game_; }
   // Refused presses so far; each one also emits beeped().
   int beepCount() const { return beepCount_; }
+  const SystemBeep& systemBeep() const { return beep_; }
 
   // The event handlers, each named after its control and event; a handler of a control array
   // receives the element's index. Each hands its event to the game.

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "ui/sound_driver.h"
+
 namespace quelt::ui {
 
 SystemBeep::~SystemBeep() {
@@ -17,6 +19,7 @@ void SystemBeep::Sound() {
       contextFailed_ = true;
     } else {
       ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Quelt", nullptr);
+      KeepAlsaAwayWithoutASoundCard(context_);
     }
   }
   // The sound plays in the background; the call returns at once.
@@ -25,6 +28,7 @@ void SystemBeep::Sound() {
                       CA_PROP_EVENT_DESCRIPTION, "Refused move", nullptr) == CA_SUCCESS) {
     return;
   }
+  ++fallbacks_;
   QApplication::beep();
 }
 

@@ -15,11 +15,14 @@ class SystemBeep {
   SystemBeep& operator=(const SystemBeep&) = delete;
 
   void Sound();
+  // Beeps that rang the window system's bell because no event sound could be played.
+  int fallbacks() const { return fallbacks_; }
 
  private:
   // Opened at the first beep, so a game that never beeps never touches the sound system.
   ca_context* context_ = nullptr;
   bool contextFailed_ = false;
+  int fallbacks_ = 0;
 };
 
 }  // namespace quelt::ui

@@ -2,6 +2,7 @@
 // panel and the pictures, checked on grabbed pixels.
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,6 +24,44 @@ QRect OnBoard(const QWidget* control) {
 
 QImage Region(const QImage& client, const QRect& boardRect) {
   return client.copy(boardRect.translated(kSunkenEdge, kSunkenEdge));
+}
+
+// What the Wayland compositor was asked for the newest top-level window, read from its log of
+// the protocol requests (tools/wayland-session.sh keeps one): the title, and the least and the
+// most size, which must both be `fixed`.
+void CompositorWasAskedForAFixedSize(QSize fixed) {
+  const QString path = qEnvironmentVariable("QUELT_WAYLAND_PROTOCOL_LOG");
+  if (path.isEmpty()) QSKIP("no log of the compositor's protocol requests to read");
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  // The newest window is the newest xdg_toplevel; its requests follow on the same object.
+  static const QRegularExpression created(QStringLiteral(
+      R"(client (0x[0-9a-f]+) rq xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))"));
+  qsizetype from = -1;
+  QString request;
+  for (qsizetype i = lines.size() - 1; i >= 0 && from < 0; --i) {
+    const QRegularExpressionMatch m = created.match(lines.at(i));
+    if (m.hasMatch()) {
+      from = i;
+      request = QStringLiteral("client %1 rq %2.").arg(m.captured(1), m.captured(2));
+    }
+  }
+  QVERIFY2(from >= 0, "the compositor saw no top-level window");
+  QString minSize, maxSize, title;
+  for (qsizetype i = from + 1; i < lines.size(); ++i) {
+    const qsizetype at = lines.at(i).indexOf(request);
+    if (at < 0) continue;
+    const QString call = lines.at(i).mid(at + request.size());
+    if (call.startsWith(QLatin1String("destroy("))) break;
+    if (call.startsWith(QLatin1String("set_min_size("))) minSize = call;
+    if (call.startsWith(QLatin1String("set_max_size("))) maxSize = call;
+    if (call.startsWith(QLatin1String("set_title("))) title = call;
+  }
+  const QString size = QStringLiteral("(%1, %2)").arg(fixed.width()).arg(fixed.height());
+  QCOMPARE(minSize, QStringLiteral("set_min_size") + size);
+  QCOMPARE(maxSize, QStringLiteral("set_max_size") + size);
+  QCOMPARE(title, QStringLiteral("set_title(\"Quelt v1.00\")"));
 }
 
 // Starts a game between two people with Blue first.
@@ -416,6 +455,11 @@ void WindowTest::handPointerHoldsOverTheWholeWindow() {
   const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
   QCOMPARE(hand, Picture("cursor.png"));
   QCOMPARE(qAlpha(hand.pixel(0, 0)), 255);  // the fingertip is on the hot spot
+  // The window system gets the same pointer for the window.
+  const QCursor windowCursor = form.windowHandle()->cursor();
+  QCOMPARE(windowCursor.shape(), Qt::BitmapCursor);
+  QCOMPARE(windowCursor.hotSpot(), QPoint(0, 0));
+  QCOMPARE(windowCursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), hand);
   // No control sets a pointer of its own, so every one shows the window's.
   for (QWidget* child : form.findChildren<QWidget*>()) {
     QVERIFY2(!child->testAttribute(Qt::WA_SetCursor), qPrintable(child->objectName()));
@@ -437,9 +481,17 @@ void WindowTest::windowIsFixedAt347By347BelowTheMenuBar() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(flags & Qt::WindowMinimizeButtonHint);
   QVERIFY(flags & Qt::WindowCloseButtonHint);
+  // What the window asks of the window system: the same size as least and as most.
+  const QSize fixed(347, bar + 347);
+  QCOMPARE(form.windowHandle()->minimumSize(), fixed);
+  QCOMPARE(form.windowHandle()->maximumSize(), fixed);
 
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    CompositorWasAskedForAFixedSize(fixed);
+    return;
+  }
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-    QSKIP("the window system's own view of the window needs X11");
+    QSKIP("the window system's own view of the window needs X11 or Wayland");
   }
   // What the X server holds: the window's size and its size hints, minimum = maximum.
   const QString id = QString::number(form.winId());

@@ -1,0 +1,61 @@
+// A test program for the beep as a player hears it: it shows the game's window, makes one press
+// as a player would, stays long enough for a sound to play out and prints what the window did.
+//
+//   ui_beep_press refused   "Continue", then a press on a black border stick: one beep
+//   ui_beep_press move      "Continue", then a press on a green stick: no beep
+//   ui_beep_press setup     a press on a green stick in Set-up, the board disabled: no beep
+//
+// It prints "beeps=N fallbacks=M" on standard output (M: beeps that rang the window system's
+// bell because no event sound could be played) and exits with status 0 when N is what the case
+// expects, 1 when not and 2 on a wrong argument.
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+
+#include "ui_test_support.h"
+
+namespace {
+
+using namespace quelt::ui::testing;
+
+struct Case {
+  const char* name;
+  bool startPlay;
+  int stick;
+  int beeps;
+};
+
+// Stick 3 is on the octagon's top border (black from the start), 44 an inner one (green).
+constexpr Case kCases[] = {
+    {"refused", true, 3, 1},
+    {"move", true, 44, 0},
+    {"setup", false, 44, 0},
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const Case* chosen = nullptr;
+  for (const Case& c : kCases) {
+    if (argc == 2 && std::strcmp(argv[1], c.name) == 0) chosen = &c;
+  }
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "usage: %s refused|move|setup\n", argv[0]);
+    return 2;
+  }
+
+  ShownForm shown;
+  quelt::ui::Form1& form = *shown.form;
+  // Two people, Blue first: no random draw and no computer move.
+  Item(form, "oki(0)")->trigger();
+  Item(form, "wg(0)")->trigger();
+  if (chosen->startPlay) ClickButton(form, "Command2");
+  PressStick(form, chosen->stick);
+  // The sound plays in the background; it ends with the program.
+  QTest::qWait(1500);
+
+  std::printf("beeps=%d fallbacks=%d\n", form.beepCount(), form.systemBeep().fallbacks());
+  return form.beepCount() == chosen->beeps ? 0 : 1;
+}
