@@ -48,9 +48,7 @@ int main(int argc, char* argv[]) {
 
   ShownForm shown;
   quelt::ui::Form1& form = *shown.form;
-  // Two people, Blue first: no random draw and no computer move.
-  Item(form, "oki(0)")->trigger();
-  Item(form, "wg(0)")->trigger();
+  ChooseHumanBlueFirst(form);
   if (chosen->startPlay) ClickButton(form, "Command2");
   PressStick(form, chosen->stick);
   // The sound plays in the background; it ends with the program.

@@ -56,8 +56,7 @@ void Activate(Form1& form) {
 
 void Reach(Form1& form, Phase phase) {
   Activate(form);
-  Item(form, "oki(0)")->trigger();  // two people, so a full board needs no computer
-  Item(form, "wg(0)")->trigger();
+  ChooseHumanBlueFirst(form);  // two people, so a full board needs no computer
   if (phase == Phase::Help) ClickMenuBar(form, Item(form, "pomoc"));
   if (phase == Phase::Play || phase == Phase::Full) ClickButton(form, "Command2");
   if (phase == Phase::Full) {

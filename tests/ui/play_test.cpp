@@ -311,9 +311,7 @@ void PlayTest::wholeGameAgainstTheComputer() {
 void PlayTest::wholeGameBetweenTwoPeople() {
   ShownForm shown;
   Form1& form = *shown.form;
-  Item(form, "oki(0)")->trigger();
-  Item(form, "wg(0)")->trigger();
-  ClickButton(form, "Command2");
+  StartHumanGame(form);
   int previous = -1;
   int player = 0;
   const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::LeftButton, Qt::MiddleButton};

@@ -70,13 +70,6 @@ double Difference(const QImage& a, const QImage& b) {
   return sum / (3.0 * a.width() * a.height());
 }
 
-// Play between two people, Blue first: "Continue" no longer lies over the board.
-void StartHumanGame(Form1& form) {
-  Item(form, "oki(0)")->trigger();
-  Item(form, "wg(0)")->trigger();
-  ClickButton(form, "Command2");
-}
-
 }  // namespace
 
 class ScaleTest : public QObject {

@@ -72,6 +72,18 @@ inline void ClickButton(Form1& form, const char* name) {
   ClickClient(form, button->mapTo(Client(form), button->rect().center()));
 }
 
+// Chooses two people with Blue first: no random number and no computer move.
+inline void ChooseHumanBlueFirst(Form1& form) {
+  Item(form, "oki(0)")->trigger();
+  Item(form, "wg(0)")->trigger();
+}
+
+// Starts a game between two people with Blue first: "Continue" no longer lies over the board.
+inline void StartHumanGame(Form1& form) {
+  ChooseHumanBlueFirst(form);
+  ClickButton(form, "Command2");
+}
+
 // Clicks an entry of the menu bar itself ("Options", "Help") where it shows.
 inline void ClickMenuBar(Form1& form, QAction* entry) {
   QMenuBar* bar = form.menuBar();

@@ -64,11 +64,12 @@ void CompositorWasAskedForAFixedSize(QSize fixed) {
   QCOMPARE(title, QStringLiteral("set_title(\"Quelt v1.00\")"));
 }
 
-// Starts a game between two people with Blue first.
-void StartHumanGame(Form1& form) {
-  Item(form, "oki(0)")->trigger();
-  Item(form, "wg(0)")->trigger();
-  ClickButton(form, "Command2");
+// Starts a game between two people and closes cell (2, 2) with its four sides: Blue, Yellow,
+// Blue, then Yellow closes it.
+void ClaimCell22ForYellow(Form1& form) {
+  StartHumanGame(form);
+  const CellSideIndexes sides = CellSides(2, 2);
+  for (int k : {sides.top, sides.bottom, sides.left, sides.right}) PressStick(form, k);
 }
 
 }  // namespace
@@ -194,10 +195,7 @@ void WindowTest::continueLiesOverTheBoard() {
 void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   ShownForm shown;
   Form1& form = *shown.form;
-  StartHumanGame(form);
-  // The four sides of cell (2, 2): Blue, Yellow, Blue, then Yellow closes it.
-  const CellSideIndexes sides = CellSides(2, 2);
-  for (int k : {sides.top, sides.bottom, sides.left, sides.right}) PressStick(form, k);
+  ClaimCell22ForYellow(form);
   QCOMPARE(Find<PlainLabel>(form, "bodi(1)")->text(), QStringLiteral("1"));
 
   const Pixel p = TokenPosition({2, 2});
@@ -229,9 +227,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
 void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
   ShownForm shown;
   Form1& form = *shown.form;
-  StartHumanGame(form);
-  const CellSideIndexes sides = CellSides(2, 2);
-  for (int k : {sides.top, sides.bottom, sides.left, sides.right}) PressStick(form, k);
+  ClaimCell22ForYellow(form);
 
   auto* board = Find<BoardBox>(form, "Picture1");
   QImage dense(board->size() * 2, QImage::Format_RGB32);
