@@ -79,10 +79,13 @@ echo "Depends: $depends"
 echo "Recommends: $recommends"
 
 echo "== lintian -EvIL +pedantic --show-overrides"
+# Overridden tags show as "O:" with the override's reason; errors and warnings fail the test.
 lint_rc=0
-lint=$(lintian -EvIL +pedantic --show-overrides --fail-on error,warning "$changes" 2>&1) || lint_rc=$?
+lint=$(lintian -EvIL +pedantic --show-overrides "$changes" 2>&1) || lint_rc=$?
 grep -v '^running with root privileges is not recommended!$' <<< "$lint" || true
-((lint_rc == 0)) || fail "lintian reports errors or warnings"
+if ((lint_rc != 0)) || grep -q '^[EW]: ' <<< "$lint"; then
+  fail "lintian reports errors or warnings"
+fi
 
 echo "== installing"
 installed_quelt=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' quelt 2> /dev/null || true)
