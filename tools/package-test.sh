@@ -88,7 +88,7 @@ if ((lint_rc != 0)) || grep -q '^[EW]: ' <<< "$lint"; then
 fi
 
 echo "== installing"
-installed_quelt=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' quelt 2> /dev/null || true)
+installed_quelt=$(dpkg-query -W -f='${db:Status-Abbrev}${Version}' quelt 2> /dev/null || true)
 case ${QUELT_PACKAGE_TEST_ROOT:-} in
   "")
     if [[ -z $installed_quelt || $installed_quelt == un* ]] && quelt_root_without_asking; then
