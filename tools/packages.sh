@@ -46,7 +46,8 @@ quelt_apt_install_recorded() {
   quelt_dpkg_snapshot > "$before"
   local rc=0
   quelt_as_root "installing packages needs root" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 "$@" || rc=$?
+    apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
+    -o APT::Keep-Downloaded-Packages=false "$@" || rc=$?
   quelt_dpkg_snapshot > "$after"
   # Installed now ("ii"), and before absent or in another state.
   LC_ALL=C join -1 2 -2 2 -a 2 -e absent -o 2.2,1.1,2.1 "$before" "$after" |
