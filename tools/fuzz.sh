@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # Builds the game core's libFuzzer target with clang (AddressSanitizer and UndefinedBehavior-
 # Sanitizer on) and fuzzes it. Usage: tools/fuzz.sh [seconds, default 60] [extra libFuzzer flags]
 # A longer run: tools/fuzz.sh 3600 -jobs=2 -workers=2
@@ -9,7 +12,7 @@ shift || true
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUELT_FUZZ=ON -DQUELT_SANITIZE=ON -DQUELT_BUILD_UI=OFF -DQUELT_BUILD_TOOLS=OFF \
-  -DQUELT_BUILD_BENCHMARKS=OFF -DQUELT_BUILD_TESTS=ON > /dev/null
+  -DQUELT_BUILD_BENCHMARKS=OFF -DBUILD_TESTING=ON > /dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_game
 
 corpus=build-fuzz/corpus

@@ -1,33 +1,128 @@
 #!/usr/bin/env bash
-# Builds the Debian package from an existing build directory, installs it on this machine,
-# starts the installed game under Xvfb, waits for its window, ends it from its "Game" menu with
-# "Exit" and removes the package.
-# Usage: tools/package-test.sh [build directory, default build]
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
+# The Debian package, as a player gets it: builds it with dpkg-buildpackage (tools/build-package.sh,
+# from a copy of the work tree), checks its contents and lintian, installs it, starts the
+# installed game under Xvfb, waits for its window, ends it from its "Game" menu with "Exit", and
+# leaves the machine as it was.
+#
+#   tools/package-test.sh [OUT_DIR, default build-test/package]
+#
+# Where it installs the package:
+# - into the system (apt-get, without Recommends) only when dpkg knows no quelt at all and root
+#   rights are at hand without asking (root, as on CI, or sudo without a password). Afterwards
+#   it purges quelt and every package its installation added, and nothing else.
+# - otherwise into a throwaway root: dpkg -x unpacks it into a temporary folder and the game
+#   starts from there. A quelt the player has installed stays as it is, at its version.
+# QUELT_PACKAGE_TEST_ROOT=throwaway always uses the throwaway root; =system insists on the
+# system and stops if a quelt is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+source tools/packages.sh
+out=${1:-build-test/package}
 
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-
-(cd "$build" && cpack -G DEB > /dev/null)
-deb=$(realpath "$(ls "$build"/quelt_*.deb)")
+deb=$(bash tools/build-package.sh "$out" | tail -1)
+changes=${deb%.deb}.changes
+version=$(dpkg-deb --field "$deb" Version)
 echo "package: $deb"
-dpkg-deb --field "$deb" Depends
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" > /dev/null
 
-cleanup() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quelt > /dev/null; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/quelt-package-test.XXXXXX")
+record=$work/installed
+: > "$record"
+cleanup() {
+  local rc=$?
+  quelt_remove_recorded "$record" || rc=1
+  rm -rf "$work"
+  exit "$rc"
+}
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
-test -x /usr/bin/quelt
-desktop-file-validate /usr/share/applications/org.quelt.Quelt.desktop
-test -f /usr/share/icons/hicolor/32x32/apps/org.quelt.Quelt.png
-test -f /usr/share/icons/hicolor/128x128/apps/org.quelt.Quelt.png
-test -f /usr/share/metainfo/org.quelt.Quelt.metainfo.xml
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
 
+echo "== contents and fields"
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for f in usr/games/quelt usr/share/applications/org.quelt.Quelt.desktop \
+  usr/share/metainfo/org.quelt.Quelt.metainfo.xml usr/share/man/man6/quelt.6.gz \
+  usr/share/icons/hicolor/32x32/apps/org.quelt.Quelt.png \
+  usr/share/icons/hicolor/128x128/apps/org.quelt.Quelt.png \
+  usr/share/doc/quelt/copyright usr/share/doc/quelt/changelog.Debian.gz; do
+  [[ -f $unpacked/$f ]] || fail "/$f is missing"
+done
+[[ ! -e $unpacked/usr/bin ]] || fail "the package has /usr/bin; the game belongs in /usr/games"
+[[ -x $unpacked/usr/games/quelt ]] || fail "/usr/games/quelt is not executable"
+if readelf -S "$unpacked/usr/games/quelt" | grep -q '\.debug_info'; then
+  fail "/usr/games/quelt is not stripped"
+fi
+build_id=$(readelf -n "$unpacked/usr/games/quelt" | awk '/Build ID/ { print $3 }')
+dbgsym=$(dirname "$deb")/quelt-dbgsym_${version}_$(dpkg-deb --field "$deb" Architecture).deb
+[[ $(dpkg-deb -c "$dbgsym") == *" ./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"* ]] ||
+  fail "$dbgsym has no debug symbols for build id $build_id"
+grep -qx 'Exec=/usr/games/quelt' "$unpacked/usr/share/applications/org.quelt.Quelt.desktop" ||
+  fail "the desktop entry does not start /usr/games/quelt"
+desktop-file-validate "$unpacked/usr/share/applications/org.quelt.Quelt.desktop"
+appstreamcli validate --no-net "$unpacked/usr/share/metainfo/org.quelt.Quelt.metainfo.xml" \
+  > /dev/null
+depends=$(dpkg-deb --field "$deb" Depends)
+for d in fonts-dejavu-core fonts-comic-neue libqt6widgets6 libcanberra0; do
+  [[ ", $depends," == *", $d"[\ ,]* ]] || fail "Depends lacks $d: $depends"
+done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == "libcanberra-pulse, qt6-wayland, sound-theme-freedesktop" ]] ||
+  fail "unexpected Recommends: $recommends"
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+
+echo "== lintian -EvIL +pedantic --show-overrides"
+# Overridden tags show as "O:" with the override's reason; errors and warnings fail the test.
+lint_rc=0
+lint=$(lintian -EvIL +pedantic --show-overrides "$changes" 2>&1) || lint_rc=$?
+grep -v '^running with root privileges is not recommended!$' <<< "$lint" || true
+if ((lint_rc != 0)) || grep -q '^[EW]: ' <<< "$lint"; then
+  fail "lintian reports errors or warnings"
+fi
+
+echo "== installing"
+installed_quelt=$(dpkg-query -W -f='${db:Status-Abbrev}${Version}' quelt 2> /dev/null || true)
+case ${QUELT_PACKAGE_TEST_ROOT:-} in
+  "")
+    if [[ -z $installed_quelt || $installed_quelt == un* ]] && quelt_root_without_asking; then
+      where=system
+    else
+      where=throwaway
+    fi
+    ;;
+  system)
+    [[ -z $installed_quelt || $installed_quelt == un* ]] ||
+      fail "quelt is installed ($installed_quelt); it is not installed over"
+    where=system
+    ;;
+  throwaway) where=throwaway ;;
+  *) fail "QUELT_PACKAGE_TEST_ROOT is system or throwaway, not $QUELT_PACKAGE_TEST_ROOT" ;;
+esac
+
+if [[ $where == system ]]; then
+  quelt_apt_install_recorded "$record" "$deb" > /dev/null
+  [[ $(dpkg-query -W -f='${Version}' quelt) == "$version" ]] || fail "quelt $version is not installed"
+  echo "installed quelt $version into the system, without Recommends;" \
+    "added: $(cut -d' ' -f1 "$record" | tr '\n' ' ')"
+  game=/usr/games/quelt
+else
+  echo "installed quelt $version into the throwaway root $unpacked" \
+    "(dpkg knows quelt as: ${installed_quelt:-nothing})"
+  game=$unpacked/usr/games/quelt
+fi
+[[ -x $game ]] || fail "$game is missing"
+
+echo "== starting $game under Xvfb"
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail
-  QT_QPA_PLATFORM=xcb /usr/bin/quelt &
+  QT_QPA_PLATFORM=xcb "$1" &
   pid=$!
   window=
   for _ in $(seq 100); do
@@ -57,4 +152,13 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   echo "\"Exit\" did not end the game" >&2
   kill -KILL "$pid" || true
   exit 1
-'
+' bash "$game"
+
+if [[ $where == system ]]; then
+  quelt_remove_recorded "$record"
+  : > "$record"
+  if dpkg-query -W -f='${db:Status-Abbrev}' quelt 2> /dev/null | grep -qv '^un'; then
+    fail "quelt is still known to dpkg after its removal"
+  fi
+  echo "removed quelt again"
+fi

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
+# Builds Quelt's Debian package (without running the tests) in build-deb/ and installs it with
+# apt-get, with its Recommends. Runs apt-get itself as root and through sudo otherwise.
+# apt-get remove quelt (through sudo as a user) takes the game away again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+
+quelt_as_root "installing the package needs root" true
+bash tools/install-deps.sh --package
+deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+  DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" bash tools/build-package.sh build-deb | tail -1)
+echo "installing $deb"
+quelt_as_root "installing the package needs root" apt-get install -o DPkg::Lock::Timeout=300 "$deb"
