@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "board/game.h"
 #include "board/int16.h"
+#include "computer/give_away.h"
 
 namespace quelt {
 
@@ -21,35 +21,6 @@ bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
     if (Code(codes, side) != kCodeDrawn) return false;
   }
   return true;
-}
-
-// Draws, on the working copy, every stick that closes a cell reachable from the cells on the
-// work list, and returns how many cells those sticks close. Drawing a stick never stops another
-// from closing a cell, so following only the cells beside each newly drawn stick reaches the
-// same closed cells as rescanning the whole board until nothing changes.
-std::int16_t FollowChains(StickCodes& codes, std::vector<Cell>& work) {
-  std::int16_t claimed = 0;
-  while (!work.empty()) {
-    const Cell cell = work.back();
-    work.pop_back();
-    const CellSideIndexes sides = CellSides(cell.row, cell.column);
-    int drawn = 0;
-    int freeCount = 0;
-    StickIndex freeSide = -1;
-    for (StickIndex side : {sides.top, sides.bottom, sides.left, sides.right}) {
-      const std::int16_t code = Code(codes, side);
-      if (code == kCodeDrawn) ++drawn;
-      if (code == kCodeFree) {
-        ++freeCount;
-        freeSide = side;
-      }
-    }
-    if (drawn != 3 || freeCount != 1) continue;
-    claimed = Add16(claimed, ClosingCount(codes, freeSide));
-    codes.at(static_cast<std::size_t>(freeSide)) = kCodeDrawn;
-    for (const NeighbourCell& beside : CellsBeside(freeSide)) work.push_back(beside.cell);
-  }
-  return claimed;
 }
 
 }  // namespace
@@ -75,38 +46,7 @@ std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
 }
 
 GiveAwayTable ComputeGiveAway(const StickBoard& sticks) {
-  // Nothing changes on the board while the table is worked out, so one snapshot serves every
-  // candidate.
-  const StickCodes snapshot = TakeStickCodes(sticks);
-  GiveAwayTable giveAway{};
-
-  // Cells that some free stick already closes. After the capture pass there are none, but the
-  // count must not depend on that.
-  std::vector<Cell> alreadyClosable;
-  for (int p = 0; p < kSlotCount; ++p) {
-    if (Code(snapshot, p) != kCodeFree) continue;
-    for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(p))) {
-      if (OtherSidesDrawn(snapshot, beside)) alreadyClosable.push_back(beside.cell);
-    }
-  }
-
-  std::vector<Cell> work;
-  work.reserve(2 * kSlotCount);
-  for (int c = 0; c < kSlotCount; ++c) {
-    // A candidate is a visible stick that is not black, which is what code 0 says.
-    if (Code(snapshot, c) != kCodeFree) {
-      giveAway.at(static_cast<std::size_t>(c)) = 255;
-      continue;
-    }
-    StickCodes codes = snapshot;
-    codes.at(static_cast<std::size_t>(c)) = kCodeDrawn;
-    work.assign(alreadyClosable.begin(), alreadyClosable.end());
-    for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(c))) {
-      work.push_back(beside.cell);
-    }
-    giveAway.at(static_cast<std::size_t>(c)) = FollowChains(codes, work);
-  }
-  return giveAway;
+  return ComputeGiveAway(TakeStickCodes(sticks));
 }
 
 StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {

@@ -6,16 +6,11 @@
 #include <cstdint>
 
 #include "board/stick_board.h"
+#include "computer/stick_codes.h"
 
 namespace quelt {
 
 class Game;
-
-// The computer's working copy of the board: 0 free, -1 hidden, 255 drawn.
-using StickCodes = std::array<std::int16_t, kSlotCount>;
-inline constexpr std::int16_t kCodeFree = 0;
-inline constexpr std::int16_t kCodeHidden = -1;
-inline constexpr std::int16_t kCodeDrawn = 255;
 
 // For each stick: 0, then -1 if the slot is hidden, then 255 if it is black.
 StickCodes TakeStickCodes(const StickBoard& sticks);
@@ -25,7 +20,6 @@ std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
 
 // Per stick: 255 when it is not a candidate (black or hidden), otherwise the number of cells
 // the opponent could claim one after another once the computer had drawn it.
-using GiveAwayTable = std::array<std::int16_t, kSlotCount>;
 GiveAwayTable ComputeGiveAway(const StickBoard& sticks);
 
 // The k-th smallest entry in index order, k = floor(r * n) + 1, n the number of entries equal
