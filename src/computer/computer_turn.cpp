@@ -1,5 +1,6 @@
 #include "computer/computer_turn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -23,25 +24,37 @@ bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
   return true;
 }
 
+// CellsBeside of every stick, worked out once: the closing test runs on every free stick of
+// every scan.
+const std::array<NeighbourCell, 2>& Beside(int s) {
+  static const auto table = [] {
+    std::array<std::array<NeighbourCell, 2>, kSlotCount> beside{};
+    for (int k = 0; k < kSlotCount; ++k) {
+      beside.at(static_cast<std::size_t>(k)) = CellsBeside(static_cast<StickIndex>(k));
+    }
+    return beside;
+  }();
+  return table.at(static_cast<std::size_t>(s));
+}
+
 }  // namespace
 
 StickCodes TakeStickCodes(const StickBoard& sticks) {
+  // 0, then -1 if the slot is hidden, then 255 if it is black; worked out without branches,
+  // since black and green sticks lie mixed on the board.
   StickCodes codes{};
-  for (int i = 0; i < kSlotCount; ++i) {
-    const Slot& s = sticks.slot(i);
-    std::int16_t code = kCodeFree;
-    if (!s.visible) code = kCodeHidden;
-    if (s.colour == kBlack) code = kCodeDrawn;
-    codes.at(static_cast<std::size_t>(i)) = code;
+  std::size_t i = 0;
+  for (const Slot& s : sticks.slots()) {
+    const int black = s.colour == kBlack ? 1 : 0;
+    const int visible = s.visible ? 1 : 0;
+    codes.at(i++) = static_cast<std::int16_t>(black * kCodeDrawn + (1 - black) * (visible - 1));
   }
   return codes;
 }
 
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
   std::int16_t closed = 0;
-  for (const NeighbourCell& beside : CellsBeside(s)) {
-    if (OtherSidesDrawn(codes, beside)) ++closed;
-  }
+  for (const NeighbourCell& beside : Beside(s)) closed += OtherSidesDrawn(codes, beside) ? 1 : 0;
   return closed;
 }
 
@@ -53,21 +66,17 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
   if (!(r >= 0.0f && r < 1.0f)) {
     throw std::domain_error("random number " + std::to_string(r) + " is outside [0, 1)");
   }
+  // Three walks over the table, the first two without branches.
   std::int16_t smallest = 255;
-  for (std::int16_t entry : giveAway) {
-    if (entry < smallest) smallest = entry;
-  }
-  std::int16_t n = 0;
-  for (std::int16_t entry : giveAway) {
-    if (entry == smallest) n = Add16(n, 1);
-  }
+  for (std::int16_t entry : giveAway) smallest = std::min(smallest, entry);
+  int n = 0;
+  for (std::int16_t entry : giveAway) n += entry == smallest ? 1 : 0;
   // In double the product is exact (24-bit r times n <= 220). In float it can round up across a
   // whole number: 0.13f * 100 gives 13.0, though the exact product lies just below 13.
   const auto k = To16(static_cast<long long>(std::floor(static_cast<double>(r) * n)) + 1);
-  std::int16_t seen = 0;
+  int seen = 0;
   for (int i = 0; i < kSlotCount; ++i) {
-    if (giveAway.at(static_cast<std::size_t>(i)) != smallest) continue;
-    seen = Add16(seen, 1);
+    seen += giveAway.at(static_cast<std::size_t>(i)) == smallest ? 1 : 0;
     if (seen == k) return smallest >= 255 ? StickIndex{-1} : static_cast<StickIndex>(i);
   }
   throw std::logic_error("rank " + std::to_string(k) + " beyond the " + std::to_string(n) +
@@ -85,26 +94,44 @@ void ComputerTurn(Game& game) {
   WindowPort& window = game.window();
   StickCodes codes = TakeStickCodes(sticks);
 
+  // A scan examines the sticks that are free when it starts, in index order, since a stick's
+  // code changes only when the scan reaches it. Most of them close nothing, so the closing test
+  // comes first, and the score's text changes only with the score.
+  std::array<StickIndex, kSlotCount> freeSticks{};
+  int freeCount = 0;
+  for (int s = 0; s < kSlotCount; ++s) {
+    freeSticks.at(static_cast<std::size_t>(freeCount)) = static_cast<StickIndex>(s);
+    freeCount += Code(codes, s) == kCodeFree ? 1 : 0;
+  }
+  std::string scoreText = std::to_string(game.Score(kYellow));
   bool changed = true;
   while (changed) {
     changed = false;
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (Code(codes, s) != kCodeFree) continue;
-      std::int16_t closed = 0;
-      for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(s))) {
-        if (OtherSidesDrawn(codes, beside)) {
-          window.PaintToken(kYellow, TokenPosition(beside.cell));
-          closed = Add16(closed, 1);
+    int stillFree = 0;
+    for (int i = 0; i < freeCount; ++i) {
+      const StickIndex s = freeSticks.at(static_cast<std::size_t>(i));
+      const bool closes = ClosingCount(codes, s) > 0;
+      if (closes) {
+        std::int16_t closed = 0;
+        for (const NeighbourCell& beside : Beside(s)) {
+          if (OtherSidesDrawn(codes, beside)) {
+            window.PaintToken(kYellow, TokenPosition(beside.cell));
+            closed = Add16(closed, 1);
+          }
         }
+        game.AddToScore(kYellow, closed);
+        scoreText = std::to_string(game.Score(kYellow));
       }
-      game.AddToScore(kYellow, closed);
-      window.SetScoreText(kYellow, std::to_string(game.Score(kYellow)));
-      if (closed > 0) {
+      window.SetScoreText(kYellow, scoreText);
+      if (closes) {
         sticks.slot(s).colour = kBlack;
         changed = true;
         codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
+      } else {
+        freeSticks.at(static_cast<std::size_t>(stillFree++)) = s;
       }
     }
+    freeCount = stillFree;
   }
 
   ChooseComputerStick(game);

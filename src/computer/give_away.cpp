@@ -1,5 +1,6 @@
 #include "computer/give_away.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -7,117 +8,182 @@
 
 // How the count follows the board.
 //
-// A cell is claimed when a stick is drawn while the cell's other three sides are drawn. So once
-// a stick is drawn, every cell left with one free side gives that side away, which may leave the
-// next cell with one free side, and so on: the count of a candidate is the number of cells this
-// closes after the candidate is drawn, and the cells it closes do not depend on the order in
-// which they are taken. Hidden sides are never drawn, so a cell with a hidden side is never
-// claimed: it ends a chain like the board's edge.
+// A cell is claimed when a stick is drawn while its other three sides are drawn. Once a stick
+// is drawn, every cell left with one free side gives that side away, which may leave the next
+// cell with one free side, and so on. The cells this claims do not depend on the order in which
+// they are taken, since drawing a stick never stops another from closing a cell. A hidden side
+// is never drawn, so a cell with a hidden side is never claimed.
 //
-// First the cells that are closable already are claimed on the working board (on a board after
-// the capture pass there are none). On what is left, a cell with exactly two free sides passes
-// a drawn side on to its other side: such cells form chains and loops, joined by their free
-// sides. Drawing any stick of a chain or loop, inside it or at one of its ends, draws every
-// stick of it, so all of them leave the same board and give away the same cells; one run of the
-// rules per chain or loop, on a copy of the working board, finds that count. A candidate beside
-// no such cell leaves both its cells with two free sides or more and gives nothing away.
+// The cells that are closable already (none after the capture pass) fall to the opponent
+// whatever the computer draws, so they are claimed first on the working board, with every cell
+// that follows from them. On what is left, a cell with exactly two free sides passes a drawn side
+// on to its other free side: such cells form chains and loops, joined by their free sides.
+// Drawing any stick of a chain or loop, inside it or at one of its ends, draws every stick of it,
+// so all of them leave the same board and give away the same cells; the rules run once per chain
+// or loop, and the sticks they drew are taken back. A candidate beside no such cell leaves both
+// its cells with two free sides or more and gives nothing more away.
 
 namespace quelt {
 
 namespace {
 
-constexpr int kGridCells = 100;  // the 10 by 10 grid; the octagon's 76 cells lie on it
-constexpr std::int8_t kOffGrid = -1;
-constexpr std::int8_t kNoChain = -1;
+// Sticks and cells are numbered in bytes here. Every table indexed by such a number has an
+// entry for each byte value, so that no look-up with a number read from another table can fail.
+using Byte = std::uint8_t;
+template <typename T>
+using ByteTable = std::array<T, 256>;
+
+constexpr int kGridCells = 100;  // the 10 by 10 grid, row * 10 + column; the octagon lies on it
+// One more cell stands for every cell off the grid, beside the sticks of grid lines 0 and 10.
+constexpr Byte kOffGrid = kGridCells;
+constexpr int kOuterSticks = 40;  // the sticks of grid lines 0 and 10, each way
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // The board's geometry as the count needs it, taken once from CellsBeside and CellSides: the two
-// grid cells beside every stick (row * 10 + column, or kOffGrid) and the four sides of every cell.
+// cells beside every stick, the four sides of every grid cell, and the sticks with a cell off the
+// grid.
 struct Geometry {
-  std::array<std::array<std::int8_t, 2>, kSlotCount> cellsBeside{};
-  std::array<std::array<std::uint8_t, 4>, kGridCells> sides{};
+  ByteTable<std::array<Byte, 2>> cellsBeside{};
+  ByteTable<std::array<Byte, 4>> sides{};
+  std::array<Byte, kOuterSticks> outerSticks{};
 };
 
-std::int8_t GridCell(Cell cell) {
+Byte GridCell(Cell cell) {
   if (cell.row < 0 || cell.row > 9 || cell.column < 0 || cell.column > 9) return kOffGrid;
-  return static_cast<std::int8_t>(10 * cell.row + cell.column);
+  return static_cast<Byte>(10 * cell.row + cell.column);
 }
 
 const Geometry& TheGeometry() {
   static const Geometry geometry = [] {
     Geometry g;
+    int outer = 0;
     for (int s = 0; s < kSlotCount; ++s) {
       const std::array<NeighbourCell, 2> beside = CellsBeside(static_cast<StickIndex>(s));
-      for (std::size_t i = 0; i < 2; ++i)
-        g.cellsBeside.at(At(s)).at(i) = GridCell(beside.at(i).cell);
+      for (std::size_t i = 0; i < 2; ++i) {
+        const Byte cell = GridCell(beside.at(i).cell);
+        g.cellsBeside.at(At(s)).at(i) = cell;
+        if (cell == kOffGrid) g.outerSticks.at(At(outer++)) = static_cast<Byte>(s);
+      }
     }
+    if (outer != kOuterSticks) throw std::logic_error("the grid's outer lines are not 40 sticks");
     for (int cell = 0; cell < kGridCells; ++cell) {
       const CellSideIndexes s = CellSides(cell / 10, cell % 10);
-      g.sides.at(At(cell)) = {static_cast<std::uint8_t>(s.top), static_cast<std::uint8_t>(s.bottom),
-                              static_cast<std::uint8_t>(s.left),
-                              static_cast<std::uint8_t>(s.right)};
+      g.sides.at(At(cell)) = {static_cast<Byte>(s.top), static_cast<Byte>(s.bottom),
+                              static_cast<Byte>(s.left), static_cast<Byte>(s.right)};
     }
     return g;
   }();
   return geometry;
 }
 
-// The working board: which sticks are free, and how many free sides each cell has.
+// The working board. For each stick its share in the numbers of its cells: 1 when free, 0 when
+// drawn, kNeverClaimed when it is neither (a hidden stick). For each cell the sum of its sides'
+// shares: the number of its free sides, plus kNeverClaimed for each side that is never drawn,
+// which keeps the number of a cell that can never be claimed away from 0, 1 and 2.
 struct Position {
-  std::array<bool, kSlotCount> free{};
-  std::array<std::int8_t, kGridCells> freeSides{};
+  ByteTable<std::int8_t> share{};
+  ByteTable<std::int8_t> freeSides{};
 };
+constexpr std::int8_t kFree = 1;
+constexpr std::int8_t kNeverClaimed = 16;  // four of them still fit in the number
 
-// Draws sticks on a working board by the rules of claiming and counts the cells claimed.
+// Per cell, the number of cells given away by the sticks of the cell's chain or loop; 0 for a
+// cell in none, or whose chain has not been followed yet (every chain gives its own cells).
+using ChainCounts = ByteTable<std::int16_t>;
+
+// Draws sticks on a working board by the rules of claiming, counts the cells claimed, and takes
+// the sticks back again.
 class Claims {
  public:
-  Claims(const Geometry& geometry, const std::array<bool, kGridCells>& claimable)
-      : geometry_(geometry), claimable_(claimable) {}
+  explicit Claims(const Geometry& geometry) : geometry_(geometry) {}
 
-  // Draws the free stick s. A claimable cell it leaves with no free side is claimed; one it
-  // leaves with one free side is noted for Follow.
-  void Draw(Position& position, int s) {
-    position.free.at(At(s)) = false;
-    for (std::int8_t cell : geometry_.cellsBeside.at(At(s))) {
-      std::int8_t& left = position.freeSides.at(At(cell));
-      --left;
-      if (!claimable_.at(At(cell))) continue;
-      if (left == 0) ++claimed_;
+  // Draws the free stick s. A cell it leaves with no free side is claimed; one it leaves with
+  // one free side is noted, to have its last side drawn.
+  void Draw(Position& position, Byte s) {
+    position.share.at(s) = 0;
+    drawn_.at(At(drawnCount_++)) = s;
+    for (Byte cell : geometry_.cellsBeside.at(s)) {
+      const std::int8_t left = --position.freeSides.at(cell);
+      claimed_ += left == 0 ? 1 : 0;
       if (left == 1) Note(cell);
     }
   }
 
-  void Note(int cell) { pending_.at(At(pendingCount_++)) = static_cast<std::int8_t>(cell); }
+  // Notes a cell with one free side. While a chain is followed, a cell that had two free sides
+  // on the settled board is one of the chain's own.
+  void Note(Byte cell) {
+    if (settled_ != nullptr && settled_->at(cell) == 2) {
+      chain_.at(At(chainLength_++)) = cell;
+      return;
+    }
+    pending_.at(At(pendingCount_++)) = cell;
+  }
 
   // Draws the last free side of every noted cell, and of every cell that this leaves with one
-  // free side, until there is none.
-  void Follow(Position& position) {
-    while (pendingCount_ > 0) {
-      const int cell = pending_.at(At(--pendingCount_));
-      if (position.freeSides.at(At(cell)) != 1) continue;  // its last side was drawn meanwhile
-      for (std::uint8_t side : geometry_.sides.at(At(cell))) {
-        if (position.free.at(side)) {
-          Draw(position, side);
-          break;
-        }
+  // free side, until there is none. Returns the cells claimed since the last Keep.
+  int Follow(Position& position) {
+    while (pendingCount_ > 0) DrawLastSide(position, pending_.at(At(--pendingCount_)));
+    return claimed_;
+  }
+
+  // Keeps the sticks drawn so far: they are not taken back.
+  void Keep() {
+    drawnCount_ = 0;
+    claimed_ = 0;
+  }
+
+  // Follows the chain or loop through `cell`, a cell with two free sides on `position`, whose
+  // cells' numbers are `settled`: draws one of its sides, which draws every stick of the chain, and
+  // then everything that follows. Every cell of the chain gets the number of cells claimed; then
+  // the sticks are taken back.
+  void FollowChain(Position& position, const ByteTable<std::int8_t>& settled, Byte cell,
+                   ChainCounts& chainCounts) {
+    settled_ = &settled;
+    DrawAnyFreeSide(position, cell);
+    for (int i = 0; i < chainLength_; ++i) DrawLastSide(position, chain_.at(At(i)));
+    settled_ = nullptr;
+    const auto claimed = static_cast<std::int16_t>(Follow(position));
+    for (int i = 0; i < chainLength_; ++i) chainCounts.at(chain_.at(At(i))) = claimed;
+    chainLength_ = 0;
+    Undo(position);
+  }
+
+ private:
+  void DrawAnyFreeSide(Position& position, Byte cell) {
+    for (Byte side : geometry_.sides.at(cell)) {
+      if (position.share.at(side) == kFree) {
+        Draw(position, side);
+        return;
       }
     }
   }
 
-  // The cells claimed since the last call.
-  int TakeClaimed() {
-    const int claimed = claimed_;
-    claimed_ = 0;
-    return claimed;
+  void DrawLastSide(Position& position, Byte cell) {
+    // Its last side may have been drawn meanwhile, from the cell on the other side.
+    if (position.freeSides.at(cell) == 1) DrawAnyFreeSide(position, cell);
   }
 
- private:
+  // Takes back every stick drawn since the last Keep.
+  void Undo(Position& position) {
+    while (drawnCount_ > 0) {
+      const Byte s = drawn_.at(At(--drawnCount_));
+      position.share.at(s) = kFree;
+      for (Byte cell : geometry_.cellsBeside.at(s)) ++position.freeSides.at(cell);
+    }
+    claimed_ = 0;
+  }
+
   const Geometry& geometry_;
-  const std::array<bool, kGridCells>& claimable_;
   // A cell is noted when its free sides drop to one, which happens once per cell and run.
-  std::array<std::int8_t, kGridCells> pending_{};
+  std::array<Byte, kGridCells> pending_;
   int pendingCount_ = 0;
+  // The cells of the chain being followed, in the order they are reached.
+  std::array<Byte, kGridCells> chain_;
+  int chainLength_ = 0;
+  const ByteTable<std::int8_t>* settled_ = nullptr;
+  std::array<Byte, kSlotCount> drawn_;
+  int drawnCount_ = 0;
   int claimed_ = 0;
 };
 
@@ -126,97 +192,86 @@ class Claims {
 GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   const Geometry& geometry = TheGeometry();
 
+  // Worked out without branches: free and drawn sticks lie mixed.
   Position position;
   for (int s = 0; s < kSlotCount; ++s) {
-    const bool free = snapshot.at(At(s)) == kCodeFree;
-    position.free.at(At(s)) = free;
-    if (!free) continue;
-    for (std::int8_t cell : geometry.cellsBeside.at(At(s))) {
-      if (cell == kOffGrid) {
-        throw std::invalid_argument("free stick " + std::to_string(s) +
-                                    " lies on the outer line of the grid");
-      }
+    const std::int16_t code = snapshot.at(At(s));
+    const bool free = code == kCodeFree;
+    const bool neither = !free & (code != kCodeDrawn);
+    position.share.at(At(s)) = static_cast<std::int8_t>(free | (neither * kNeverClaimed));
+  }
+  for (Byte s : geometry.outerSticks) {
+    if (position.share.at(s) == kFree) {
+      throw std::invalid_argument("free stick " + std::to_string(s) +
+                                  " lies on the outer line of the grid");
     }
   }
-  // A cell can be claimed only if each side is free or drawn: a hidden side is never drawn.
-  std::array<bool, kGridCells> claimable{};
+  // The cells with two free sides, which make up the chains and loops.
+  std::array<Byte, kGridCells> inChains;
+  int inChainsCount = 0;
+  bool closable = false;
   for (int cell = 0; cell < kGridCells; ++cell) {
-    int freeSides = 0;
-    bool sidesOnBoard = true;
-    for (std::uint8_t side : geometry.sides.at(At(cell))) {
-      const std::int16_t code = snapshot.at(side);
-      if (code == kCodeFree) ++freeSides;
-      if (code != kCodeFree && code != kCodeDrawn) sidesOnBoard = false;
-    }
+    const std::array<Byte, 4>& sides = geometry.sides.at(At(cell));
+    const ByteTable<std::int8_t>& share = position.share;
+    const int freeSides =
+        share.at(sides[0]) + share.at(sides[1]) + share.at(sides[2]) + share.at(sides[3]);
     position.freeSides.at(At(cell)) = static_cast<std::int8_t>(freeSides);
-    claimable.at(At(cell)) = sidesOnBoard;
+    inChains.at(At(inChainsCount)) = static_cast<Byte>(cell);
+    inChainsCount += freeSides == 2 ? 1 : 0;
+    closable = closable || freeSides == 1;
   }
-  const Position asFound = position;
+  position.freeSides.at(kOffGrid) = kNeverClaimed;
 
   // Cells that some free stick closes already, and the cells that follow from them, fall to the
-  // opponent whatever the computer draws (unless it draws one of those sticks itself).
-  Claims claims(geometry, claimable);
-  for (int cell = 0; cell < kGridCells; ++cell) {
-    if (claimable.at(At(cell)) && position.freeSides.at(At(cell)) == 1) claims.Note(cell);
+  // opponent whatever the computer draws (unless it draws one of those sticks itself). They are
+  // claimed first; the chains are those of the board that is left.
+  Claims claims(geometry);
+  int claimedAnyway = 0;
+  Position asFound;
+  if (closable) {
+    asFound = position;
+    for (int cell = 0; cell < kGridCells; ++cell) {
+      if (position.freeSides.at(At(cell)) == 1) claims.Note(static_cast<Byte>(cell));
+    }
+    claimedAnyway = claims.Follow(position);
+    claims.Keep();
+    inChainsCount = 0;
+    for (int cell = 0; cell < kGridCells; ++cell) {
+      if (position.freeSides.at(At(cell)) == 2) {
+        inChains.at(At(inChainsCount++)) = static_cast<Byte>(cell);
+      }
+    }
   }
-  claims.Follow(position);
-  const int claimedAnyway = claims.TakeClaimed();
 
+  // Every chain and loop once. Each run takes its sticks back, so the board stays as settled.
+  const ByteTable<std::int8_t> settled = position.freeSides;
+  ChainCounts chainCounts{};
+  for (int i = 0; i < inChainsCount; ++i) {
+    const Byte cell = inChains.at(At(i));
+    if (chainCounts.at(cell) == 0) claims.FollowChain(position, settled, cell, chainCounts);
+  }
+
+  // A candidate beside a cell of a chain or loop is one of its sticks (the two cells of a stick
+  // with two free sides each are of the same chain); beside none it gives nothing more away.
+  const ByteTable<std::int8_t>& candidate = closable ? asFound.share : position.share;
   GiveAwayTable table{};
-  table.fill(kNotACandidate);
-  std::array<std::int8_t, kGridCells> chainOf{};
-  chainOf.fill(kNoChain);
-  std::array<int, kGridCells> chainCount{};
-  int chains = 0;
-  auto inChain = [&](int cell) {
-    return claimable.at(At(cell)) && position.freeSides.at(At(cell)) == 2;
-  };
-
-  for (int c = 0; c < kSlotCount; ++c) {
-    if (!asFound.free.at(At(c))) continue;
-    const std::array<std::int8_t, 2>& beside = geometry.cellsBeside.at(At(c));
-
-    if (!position.free.at(At(c))) {
-      // c is the last side of a cell closable already, or follows from one: drawing it changes
-      // nothing that follows, except that the cells it closes itself are not counted.
-      int closedByC = 0;
-      for (std::int8_t cell : beside) {
-        if (claimable.at(At(cell)) && asFound.freeSides.at(At(cell)) == 1) ++closedByC;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const std::array<Byte, 2>& beside = geometry.cellsBeside.at(At(s));
+    const auto given =
+        To16(claimedAnyway + std::max(chainCounts.at(beside[0]), chainCounts.at(beside[1])));
+    table.at(At(s)) = candidate.at(At(s)) == kFree ? given : kNotACandidate;
+  }
+  if (closable) {
+    // A stick drawn with the cells closable already changes nothing that follows by being
+    // drawn, except that the cells it closes itself are not counted.
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (asFound.share.at(At(s)) != kFree || position.share.at(At(s)) == kFree) continue;
+      int closedByIt = 0;
+      for (Byte cell : geometry.cellsBeside.at(At(s))) {
+        closedByIt += asFound.freeSides.at(cell) == 1 ? 1 : 0;
       }
-      table.at(At(c)) = To16(claimedAnyway - closedByC);
-      continue;
+      table.at(At(s)) = To16(claimedAnyway - closedByIt);
     }
-
-    int given = 0;
-    for (std::int8_t start : beside) {
-      if (!inChain(start)) continue;
-      if (chainOf.at(At(start)) == kNoChain) {
-        // Label the chain or loop through start, then run the rules once for all its sticks.
-        const auto id = static_cast<std::int8_t>(chains++);
-        std::array<std::int8_t, kGridCells> walk{};
-        int walkCount = 0;
-        chainOf.at(At(start)) = id;
-        walk.at(At(walkCount++)) = start;
-        while (walkCount > 0) {
-          const int cell = walk.at(At(--walkCount));
-          for (std::uint8_t side : geometry.sides.at(At(cell))) {
-            if (!position.free.at(side)) continue;
-            const std::array<std::int8_t, 2>& ends = geometry.cellsBeside.at(side);
-            const int next = ends[0] == cell ? ends[1] : ends[0];
-            if (!inChain(next) || chainOf.at(At(next)) != kNoChain) continue;
-            chainOf.at(At(next)) = id;
-            walk.at(At(walkCount++)) = static_cast<std::int8_t>(next);
-          }
-        }
-        Position trial = position;
-        claims.Draw(trial, c);
-        claims.Follow(trial);
-        chainCount.at(At(id)) = claims.TakeClaimed();
-      }
-      given = chainCount.at(At(chainOf.at(At(start))));
-      break;
-    }
-    table.at(At(c)) = To16(claimedAnyway + given);
   }
   return table;
 }
