@@ -24,17 +24,11 @@ bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
   return true;
 }
 
-// CellsBeside of every stick, worked out once: the closing test runs on every free stick of
-// every scan.
-const std::array<NeighbourCell, 2>& Beside(int s) {
-  static const auto table = [] {
-    std::array<std::array<NeighbourCell, 2>, kSlotCount> beside{};
-    for (int k = 0; k < kSlotCount; ++k) {
-      beside.at(static_cast<std::size_t>(k)) = CellsBeside(static_cast<StickIndex>(k));
-    }
-    return beside;
-  }();
-  return table.at(static_cast<std::size_t>(s));
+// The stick choice on the board whose codes, as TakeStickCodes reads them, are `codes`.
+void ChooseOnCodes(Game& game, const StickCodes& codes) {
+  const GiveAwayTable giveAway = ComputeGiveAway(codes);
+  const StickIndex chosen = PickFromGiveAway(giveAway, game.random().Next());
+  if (chosen >= 0) game.sticks().slot(chosen).colour = kRed;
 }
 
 }  // namespace
@@ -45,16 +39,18 @@ StickCodes TakeStickCodes(const StickBoard& sticks) {
   StickCodes codes{};
   std::size_t i = 0;
   for (const Slot& s : sticks.slots()) {
-    const int black = s.colour == kBlack ? 1 : 0;
-    const int visible = s.visible ? 1 : 0;
-    codes.at(i++) = static_cast<std::int16_t>(black * kCodeDrawn + (1 - black) * (visible - 1));
+    const int black = -static_cast<int>(s.colour == kBlack);  // all ones when black
+    const int notBlack = static_cast<int>(s.visible) - 1;     // 0 when visible, -1 when hidden
+    codes.at(i++) = static_cast<std::int16_t>((black & kCodeDrawn) | (~black & notBlack));
   }
   return codes;
 }
 
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
   std::int16_t closed = 0;
-  for (const NeighbourCell& beside : Beside(s)) closed += OtherSidesDrawn(codes, beside) ? 1 : 0;
+  for (const NeighbourCell& beside : CellsBeside(s)) {
+    if (OtherSidesDrawn(codes, beside)) ++closed;
+  }
   return closed;
 }
 
@@ -83,11 +79,7 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
                          " smallest entries");
 }
 
-void ChooseComputerStick(Game& game) {
-  const GiveAwayTable giveAway = ComputeGiveAway(game.sticks());
-  const StickIndex chosen = PickFromGiveAway(giveAway, game.random().Next());
-  if (chosen >= 0) game.sticks().slot(chosen).colour = kRed;
-}
+void ChooseComputerStick(Game& game) { ChooseOnCodes(game, TakeStickCodes(game.sticks())); }
 
 void ComputerTurn(Game& game) {
   StickBoard& sticks = game.sticks();
@@ -103,6 +95,7 @@ void ComputerTurn(Game& game) {
     freeSticks.at(static_cast<std::size_t>(freeCount)) = static_cast<StickIndex>(s);
     freeCount += Code(codes, s) == kCodeFree ? 1 : 0;
   }
+  DrawnSides drawnSides(codes);
   std::string scoreText = std::to_string(game.Score(kYellow));
   bool changed = true;
   while (changed) {
@@ -110,23 +103,24 @@ void ComputerTurn(Game& game) {
     int stillFree = 0;
     for (int i = 0; i < freeCount; ++i) {
       const StickIndex s = freeSticks.at(static_cast<std::size_t>(i));
-      const bool closes = ClosingCount(codes, s) > 0;
-      if (closes) {
+      const int closing = drawnSides.Closing(s);
+      if (closing != 0) {
+        const std::array<NeighbourCell, 2> beside = CellsBeside(s);
         std::int16_t closed = 0;
-        for (const NeighbourCell& beside : Beside(s)) {
-          if (OtherSidesDrawn(codes, beside)) {
-            window.PaintToken(kYellow, TokenPosition(beside.cell));
-            closed = Add16(closed, 1);
-          }
+        for (std::size_t cell = 0; cell < 2; ++cell) {
+          if ((closing >> cell & 1) == 0) continue;
+          window.PaintToken(kYellow, TokenPosition(beside.at(cell).cell));
+          closed = Add16(closed, 1);
         }
         game.AddToScore(kYellow, closed);
         scoreText = std::to_string(game.Score(kYellow));
       }
       window.SetScoreText(kYellow, scoreText);
-      if (closes) {
+      if (closing != 0) {
         sticks.slot(s).colour = kBlack;
         changed = true;
         codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
+        drawnSides.Draw(s);
       } else {
         freeSticks.at(static_cast<std::size_t>(stillFree++)) = s;
       }
@@ -134,7 +128,8 @@ void ComputerTurn(Game& game) {
     freeCount = stillFree;
   }
 
-  ChooseComputerStick(game);
+  // ChooseComputerStick, on the codes the pass has kept in step with the sticks.
+  ChooseOnCodes(game, codes);
   game.SetPlayer(kBlue);
   window.SetIndicatorPicture(kBlue);
   window.SticksChanged();

@@ -77,6 +77,16 @@ const Geometry& TheGeometry() {
   return geometry;
 }
 
+// Every free stick must have both its cells on the grid.
+void CheckNoFreeOuterStick(const Geometry& geometry, const StickCodes& codes) {
+  for (Byte s : geometry.outerSticks) {
+    if (codes.at(s) == kCodeFree) {
+      throw std::invalid_argument("free stick " + std::to_string(s) +
+                                  " lies on the outer line of the grid");
+    }
+  }
+}
+
 // The working board. For each stick its share in the numbers of its cells: 1 when free, 0 when
 // drawn, kNeverClaimed when it is neither (a hidden stick). For each cell the sum of its sides'
 // shares: the number of its free sides, plus kNeverClaimed for each side that is never drawn,
@@ -88,10 +98,6 @@ struct Position {
 constexpr std::int8_t kFree = 1;
 constexpr std::int8_t kNeverClaimed = 16;  // four of them still fit in the number
 
-// Per cell, the number of cells given away by the sticks of the cell's chain or loop; 0 for a
-// cell in none, or whose chain has not been followed yet (every chain gives its own cells).
-using ChainCounts = ByteTable<std::int16_t>;
-
 // Draws sticks on a working board by the rules of claiming, counts the cells claimed, and takes
 // the sticks back again.
 class Claims {
@@ -102,7 +108,7 @@ class Claims {
   // one free side is noted, to have its last side drawn.
   void Draw(Position& position, Byte s) {
     position.share.at(s) = 0;
-    drawn_.at(At(drawnCount_++)) = s;
+    drawn_.at(drawnCount_++) = s;
     for (Byte cell : geometry_.cellsBeside.at(s)) {
       const std::int8_t left = --position.freeSides.at(cell);
       claimed_ += left == 0 ? 1 : 0;
@@ -114,16 +120,16 @@ class Claims {
   // on the settled board is one of the chain's own.
   void Note(Byte cell) {
     if (settled_ != nullptr && settled_->at(cell) == 2) {
-      chain_.at(At(chainLength_++)) = cell;
+      chain_.at(chainLength_++) = cell;
       return;
     }
-    pending_.at(At(pendingCount_++)) = cell;
+    pending_.at(pendingCount_++) = cell;
   }
 
   // Draws the last free side of every noted cell, and of every cell that this leaves with one
   // free side, until there is none. Returns the cells claimed since the last Keep.
   int Follow(Position& position) {
-    while (pendingCount_ > 0) DrawLastSide(position, pending_.at(At(--pendingCount_)));
+    while (pendingCount_ > 0) DrawLastSide(position, pending_.at(--pendingCount_));
     return claimed_;
   }
 
@@ -134,40 +140,44 @@ class Claims {
   }
 
   // Follows the chain or loop through `cell`, a cell with two free sides on `position`, whose
-  // cells' numbers are `settled`: draws one of its sides, which draws every stick of the chain, and
-  // then everything that follows. Every cell of the chain gets the number of cells claimed; then
-  // the sticks are taken back.
-  void FollowChain(Position& position, const ByteTable<std::int8_t>& settled, Byte cell,
-                   ChainCounts& chainCounts) {
-    settled_ = &settled;
-    DrawAnyFreeSide(position, cell);
-    for (int i = 0; i < chainLength_; ++i) DrawLastSide(position, chain_.at(At(i)));
-    settled_ = nullptr;
-    const auto claimed = static_cast<std::int16_t>(Follow(position));
-    for (int i = 0; i < chainLength_; ++i) chainCounts.at(chain_.at(At(i))) = claimed;
+  // cells' numbers are `settled`: draws one of its sides, which draws every stick of the chain,
+  // and then everything that follows. Returns the number of cells claimed; the chain's cells are
+  // left in Chain(). The sticks are taken back.
+  int FollowChain(Position& position, const ByteTable<std::int8_t>& settled, Byte cell) {
     chainLength_ = 0;
+    settled_ = &settled;
+    Draw(position, FreeSide(position, cell));
+    for (Byte i = 0; i < chainLength_; ++i) DrawLastSide(position, chain_.at(i));
+    settled_ = nullptr;
+    const int claimed = Follow(position);
     Undo(position);
+    return claimed;
+  }
+
+  // The cells of the chain followed last.
+  const Byte* ChainBegin() const { return chain_.data(); }
+  const Byte* ChainEnd() const { return chain_.data() + chainLength_; }
+
+  // A free side of a claimable cell; with one free side, its last. Found without branches: a
+  // claimable cell's shares are 0 or 1, and the largest side number times its share is free.
+  Byte FreeSide(const Position& position, Byte cell) const {
+    const std::array<Byte, 4>& sides = geometry_.sides.at(cell);
+    const auto free = [&](std::size_t i) {
+      return static_cast<Byte>(sides[i] * position.share.at(sides[i]));
+    };
+    return std::max(std::max(free(0), free(1)), std::max(free(2), free(3)));
   }
 
  private:
-  void DrawAnyFreeSide(Position& position, Byte cell) {
-    for (Byte side : geometry_.sides.at(cell)) {
-      if (position.share.at(side) == kFree) {
-        Draw(position, side);
-        return;
-      }
-    }
-  }
-
   void DrawLastSide(Position& position, Byte cell) {
     // Its last side may have been drawn meanwhile, from the cell on the other side.
-    if (position.freeSides.at(cell) == 1) DrawAnyFreeSide(position, cell);
+    if (position.freeSides.at(cell) == 1) Draw(position, FreeSide(position, cell));
   }
 
   // Takes back every stick drawn since the last Keep.
   void Undo(Position& position) {
     while (drawnCount_ > 0) {
-      const Byte s = drawn_.at(At(--drawnCount_));
+      const Byte s = drawn_.at(--drawnCount_);
       position.share.at(s) = kFree;
       for (Byte cell : geometry_.cellsBeside.at(s)) ++position.freeSides.at(cell);
     }
@@ -175,15 +185,16 @@ class Claims {
   }
 
   const Geometry& geometry_;
-  // A cell is noted when its free sides drop to one, which happens once per cell and run.
-  std::array<Byte, kGridCells> pending_;
-  int pendingCount_ = 0;
+  // A cell is noted when its free sides drop to one, which happens once per cell and run, and a
+  // run draws each stick at most once: none of these lists outgrows its byte-numbered table.
+  ByteTable<Byte> pending_;
+  Byte pendingCount_ = 0;
   // The cells of the chain being followed, in the order they are reached.
-  std::array<Byte, kGridCells> chain_;
-  int chainLength_ = 0;
+  ByteTable<Byte> chain_;
+  Byte chainLength_ = 0;
   const ByteTable<std::int8_t>* settled_ = nullptr;
-  std::array<Byte, kSlotCount> drawn_;
-  int drawnCount_ = 0;
+  ByteTable<Byte> drawn_;
+  Byte drawnCount_ = 0;
   int claimed_ = 0;
 };
 
@@ -192,23 +203,23 @@ class Claims {
 GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   const Geometry& geometry = TheGeometry();
 
-  // Worked out without branches: free and drawn sticks lie mixed.
+  // Worked out without branches: free and drawn sticks lie mixed. Every candidate gives away at
+  // least the cells closable already, if any (see below); the entries are kept per stick
+  // number, with a spare entry (255) for writes that do not count.
+  constexpr Byte kSpare = 255;
   Position position;
+  ByteTable<std::int16_t> entries;
   for (int s = 0; s < kSlotCount; ++s) {
     const std::int16_t code = snapshot.at(At(s));
     const bool free = code == kCodeFree;
     const bool neither = !free & (code != kCodeDrawn);
     position.share.at(At(s)) = static_cast<std::int8_t>(free | (neither * kNeverClaimed));
+    entries.at(At(s)) = free ? 0 : kNotACandidate;
   }
-  for (Byte s : geometry.outerSticks) {
-    if (position.share.at(s) == kFree) {
-      throw std::invalid_argument("free stick " + std::to_string(s) +
-                                  " lies on the outer line of the grid");
-    }
-  }
+  CheckNoFreeOuterStick(geometry, snapshot);
   // The cells with two free sides, which make up the chains and loops.
-  std::array<Byte, kGridCells> inChains;
-  int inChainsCount = 0;
+  ByteTable<Byte> inChains;
+  Byte inChainsCount = 0;
   bool closable = false;
   for (int cell = 0; cell < kGridCells; ++cell) {
     const std::array<Byte, 4>& sides = geometry.sides.at(At(cell));
@@ -216,7 +227,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     const int freeSides =
         share.at(sides[0]) + share.at(sides[1]) + share.at(sides[2]) + share.at(sides[3]);
     position.freeSides.at(At(cell)) = static_cast<std::int8_t>(freeSides);
-    inChains.at(At(inChainsCount)) = static_cast<Byte>(cell);
+    inChains.at(inChainsCount) = static_cast<Byte>(cell);
     inChainsCount += freeSides == 2 ? 1 : 0;
     closable = closable || freeSides == 1;
   }
@@ -235,32 +246,35 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
     claimedAnyway = claims.Follow(position);
     claims.Keep();
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (asFound.share.at(At(s)) == kFree) entries.at(At(s)) = To16(claimedAnyway);
+    }
     inChainsCount = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {
       if (position.freeSides.at(At(cell)) == 2) {
-        inChains.at(At(inChainsCount++)) = static_cast<Byte>(cell);
+        inChains.at(inChainsCount++) = static_cast<Byte>(cell);
       }
     }
   }
 
-  // Every chain and loop once. Each run takes its sticks back, so the board stays as settled.
-  const ByteTable<std::int8_t> settled = position.freeSides;
-  ChainCounts chainCounts{};
-  for (int i = 0; i < inChainsCount; ++i) {
-    const Byte cell = inChains.at(At(i));
-    if (chainCounts.at(cell) == 0) claims.FollowChain(position, settled, cell, chainCounts);
+  // Every chain and loop once: its sticks, the free sides of its cells, give away the same
+  // cells. Each run takes its sticks back, so the board stays settled; a chain's cells are
+  // marked as followed in `settled` once they have their count.
+  ByteTable<std::int8_t> settled = position.freeSides;
+  constexpr std::int8_t kFollowed = -1;
+  for (Byte i = 0; i < inChainsCount; ++i) {
+    const Byte cell = inChains.at(i);
+    if (settled.at(cell) != 2) continue;
+    const auto given = To16(claimedAnyway + claims.FollowChain(position, settled, cell));
+    for (const Byte* member = claims.ChainBegin(); member != claims.ChainEnd(); ++member) {
+      settled.at(*member) = kFollowed;
+      for (Byte side : geometry.sides.at(*member)) {
+        const bool free = position.share.at(side) == kFree;
+        entries.at(static_cast<Byte>(side | (kSpare * !free))) = given;
+      }
+    }
   }
 
-  // A candidate beside a cell of a chain or loop is one of its sticks (the two cells of a stick
-  // with two free sides each are of the same chain); beside none it gives nothing more away.
-  const ByteTable<std::int8_t>& candidate = closable ? asFound.share : position.share;
-  GiveAwayTable table{};
-  for (int s = 0; s < kSlotCount; ++s) {
-    const std::array<Byte, 2>& beside = geometry.cellsBeside.at(At(s));
-    const auto given =
-        To16(claimedAnyway + std::max(chainCounts.at(beside[0]), chainCounts.at(beside[1])));
-    table.at(At(s)) = candidate.at(At(s)) == kFree ? given : kNotACandidate;
-  }
   if (closable) {
     // A stick drawn with the cells closable already changes nothing that follows by being
     // drawn, except that the cells it closes itself are not counted.
@@ -270,10 +284,21 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
       for (Byte cell : geometry.cellsBeside.at(At(s))) {
         closedByIt += asFound.freeSides.at(cell) == 1 ? 1 : 0;
       }
-      table.at(At(s)) = To16(claimedAnyway - closedByIt);
+      entries.at(At(s)) = To16(claimedAnyway - closedByIt);
     }
   }
+  GiveAwayTable table;
+  std::copy_n(entries.begin(), kSlotCount, table.begin());
   return table;
+}
+
+DrawnSides::DrawnSides(const StickCodes& codes) : cellsBeside_(TheGeometry().cellsBeside) {
+  CheckNoFreeOuterStick(TheGeometry(), codes);
+  // Each drawn stick adds one to both its cells (a cell off the grid collects them unread).
+  for (int s = 0; s < kSlotCount; ++s) {
+    const std::int8_t drawn = codes.at(At(s)) == kCodeDrawn ? 1 : 0;
+    for (Byte cell : cellsBeside_.at(At(s))) drawn_.at(cell) += drawn;
+  }
 }
 
 }  // namespace quelt
