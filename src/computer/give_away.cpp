@@ -104,21 +104,21 @@ class Claims {
  public:
   explicit Claims(const Geometry& geometry) : geometry_(geometry) {}
 
-  // Draws the free stick s. A cell it leaves with no free side is claimed; one it leaves with
-  // one free side is noted, to have its last side drawn.
+  // Draws the free stick s. A cell it leaves with one free side is noted, to have its last side
+  // drawn. Every cell that a run claims is noted once on its way, when it is down to one free
+  // side (or from the start), so the notes count the cells claimed.
   void Draw(Position& position, Byte s) {
     position.share.at(s) = 0;
     drawn_.at(drawnCount_++) = s;
     for (Byte cell : geometry_.cellsBeside.at(s)) {
-      const std::int8_t left = --position.freeSides.at(cell);
-      claimed_ += left == 0 ? 1 : 0;
-      if (left == 1) Note(cell);
+      if (--position.freeSides.at(cell) == 1) Note(cell);
     }
   }
 
   // Notes a cell with one free side. While a chain is followed, a cell that had two free sides
   // on the settled board is one of the chain's own.
   void Note(Byte cell) {
+    ++claimed_;
     if (settled_ != nullptr && settled_->at(cell) == 2) {
       chain_.at(chainLength_++) = cell;
       return;
@@ -141,23 +141,27 @@ class Claims {
 
   // Follows the chain or loop through `cell`, a cell with two free sides on `position`, whose
   // cells' numbers are `settled`: draws one of its sides, which draws every stick of the chain,
-  // and then everything that follows. Returns the number of cells claimed; the chain's cells are
-  // left in Chain(). The sticks are taken back.
+  // and then everything that follows. Returns the number of cells claimed; the chain's cells and
+  // sticks stay listed until the next run. The sticks are taken back.
   int FollowChain(Position& position, const ByteTable<std::int8_t>& settled, Byte cell) {
     chainLength_ = 0;
     settled_ = &settled;
     Draw(position, FreeSide(position, cell));
     for (Byte i = 0; i < chainLength_; ++i) DrawLastSide(position, chain_.at(i));
     settled_ = nullptr;
+    chainSticks_ = drawnCount_;  // so far every stick drawn is a side of a cell of the chain
     const int claimed = Follow(position);
     Undo(position);
     return claimed;
   }
 
-  // The cells of the chain followed last.
-  const Byte* ChainBegin() const { return chain_.data(); }
-  const Byte* ChainEnd() const { return chain_.data() + chainLength_; }
+  // The cells and the sticks of the chain followed last.
+  const Byte* ChainCellsBegin() const { return chain_.data(); }
+  const Byte* ChainCellsEnd() const { return chain_.data() + chainLength_; }
+  const Byte* ChainSticksBegin() const { return drawn_.data(); }
+  const Byte* ChainSticksEnd() const { return drawn_.data() + chainSticks_; }
 
+ private:
   // A free side of a claimable cell; with one free side, its last. Found without branches: a
   // claimable cell's shares are 0 or 1, and the largest side number times its share is free.
   Byte FreeSide(const Position& position, Byte cell) const {
@@ -168,19 +172,19 @@ class Claims {
     return std::max(std::max(free(0), free(1)), std::max(free(2), free(3)));
   }
 
- private:
   void DrawLastSide(Position& position, Byte cell) {
     // Its last side may have been drawn meanwhile, from the cell on the other side.
     if (position.freeSides.at(cell) == 1) Draw(position, FreeSide(position, cell));
   }
 
-  // Takes back every stick drawn since the last Keep.
+  // Takes back every stick drawn since the last Keep (the list itself stays as it was).
   void Undo(Position& position) {
-    while (drawnCount_ > 0) {
-      const Byte s = drawn_.at(--drawnCount_);
+    for (Byte i = drawnCount_; i > 0; --i) {
+      const Byte s = drawn_.at(static_cast<Byte>(i - 1));
       position.share.at(s) = kFree;
       for (Byte cell : geometry_.cellsBeside.at(s)) ++position.freeSides.at(cell);
     }
+    drawnCount_ = 0;
     claimed_ = 0;
   }
 
@@ -195,6 +199,7 @@ class Claims {
   const ByteTable<std::int8_t>* settled_ = nullptr;
   ByteTable<Byte> drawn_;
   Byte drawnCount_ = 0;
+  Byte chainSticks_ = 0;
   int claimed_ = 0;
 };
 
@@ -204,9 +209,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   const Geometry& geometry = TheGeometry();
 
   // Worked out without branches: free and drawn sticks lie mixed. Every candidate gives away at
-  // least the cells closable already, if any (see below); the entries are kept per stick
-  // number, with a spare entry (255) for writes that do not count.
-  constexpr Byte kSpare = 255;
+  // least the cells closable already, if any (see below); the entries are kept per stick number.
   Position position;
   ByteTable<std::int16_t> entries;
   for (int s = 0; s < kSlotCount; ++s) {
@@ -266,12 +269,11 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     const Byte cell = inChains.at(i);
     if (settled.at(cell) != 2) continue;
     const auto given = To16(claimedAnyway + claims.FollowChain(position, settled, cell));
-    for (const Byte* member = claims.ChainBegin(); member != claims.ChainEnd(); ++member) {
-      settled.at(*member) = kFollowed;
-      for (Byte side : geometry.sides.at(*member)) {
-        const bool free = position.share.at(side) == kFree;
-        entries.at(static_cast<Byte>(side | (kSpare * !free))) = given;
-      }
+    for (const Byte* c = claims.ChainCellsBegin(); c != claims.ChainCellsEnd(); ++c) {
+      settled.at(*c) = kFollowed;
+    }
+    for (const Byte* s = claims.ChainSticksBegin(); s != claims.ChainSticksEnd(); ++s) {
+      entries.at(*s) = given;
     }
   }
 
