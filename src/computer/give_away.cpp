@@ -33,25 +33,24 @@ using Byte = std::uint8_t;
 template <typename T>
 using ByteTable = std::array<T, 256>;
 
-constexpr int kGridCells = 100;  // the 10 by 10 grid, row * 10 + column; the octagon lies on it
-// One more cell stands for every cell off the grid, beside the sticks of grid lines 0 and 10.
-constexpr Byte kOffGrid = kGridCells;
+constexpr int kGridCells = 100;   // the 10 by 10 grid, row * 10 + column; the octagon lies on it
 constexpr int kOuterSticks = 40;  // the sticks of grid lines 0 and 10, each way
+// The sticks of the outer lines have one cell off the grid; each gets a number of its own above
+// the grid's (a cell that is never claimed), so that no two of them share one.
+constexpr int kOffGrid = kGridCells;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // The board's geometry as the count needs it, taken once from CellsBeside and CellSides: the two
-// cells beside every stick, the four sides of every grid cell, and the sticks with a cell off the
-// grid.
+// cells beside every stick, the four sides of every grid cell, and the sticks of the outer lines.
 struct Geometry {
   ByteTable<std::array<Byte, 2>> cellsBeside{};
   ByteTable<std::array<Byte, 4>> sides{};
   std::array<Byte, kOuterSticks> outerSticks{};
 };
 
-Byte GridCell(Cell cell) {
-  if (cell.row < 0 || cell.row > 9 || cell.column < 0 || cell.column > 9) return kOffGrid;
-  return static_cast<Byte>(10 * cell.row + cell.column);
+bool OnGrid(Cell cell) {
+  return cell.row >= 0 && cell.row <= 9 && cell.column >= 0 && cell.column <= 9;
 }
 
 const Geometry& TheGeometry() {
@@ -61,9 +60,13 @@ const Geometry& TheGeometry() {
     for (int s = 0; s < kSlotCount; ++s) {
       const std::array<NeighbourCell, 2> beside = CellsBeside(static_cast<StickIndex>(s));
       for (std::size_t i = 0; i < 2; ++i) {
-        const Byte cell = GridCell(beside.at(i).cell);
-        g.cellsBeside.at(At(s)).at(i) = cell;
-        if (cell == kOffGrid) g.outerSticks.at(At(outer++)) = static_cast<Byte>(s);
+        const Cell cell = beside.at(i).cell;
+        if (OnGrid(cell)) {
+          g.cellsBeside.at(At(s)).at(i) = static_cast<Byte>(10 * cell.row + cell.column);
+          continue;
+        }
+        g.cellsBeside.at(At(s)).at(i) = static_cast<Byte>(kOffGrid + outer);
+        g.outerSticks.at(At(outer++)) = static_cast<Byte>(s);
       }
     }
     if (outer != kOuterSticks) throw std::logic_error("the grid's outer lines are not 40 sticks");
@@ -98,109 +101,150 @@ struct Position {
 constexpr std::int8_t kFree = 1;
 constexpr std::int8_t kNeverClaimed = 16;  // four of them still fit in the number
 
-// Draws sticks on a working board by the rules of claiming, counts the cells claimed, and takes
-// the sticks back again.
+// The sum of the numbers of a claimable cell's free sides, without branches (its shares are 0
+// or 1). With one free side that is the side; with two, either one gives the other.
+int SumOfFreeSides(const Geometry& geometry, const Position& position, Byte cell) {
+  int sum = 0;
+  for (Byte side : geometry.sides.at(cell)) sum += side * position.share.at(side);
+  return sum;
+}
+
+// Draws sticks on a working board by the rules of claiming and counts the cells claimed.
 class Claims {
  public:
   explicit Claims(const Geometry& geometry) : geometry_(geometry) {}
 
   // Draws the free stick s. A cell it leaves with one free side is noted, to have its last side
-  // drawn. Every cell that a run claims is noted once on its way, when it is down to one free
-  // side (or from the start), so the notes count the cells claimed.
+  // drawn. Every cell claimed is noted once on its way, when it is down to one free side (or
+  // from the start), so the notes count the cells claimed.
   void Draw(Position& position, Byte s) {
     position.share.at(s) = 0;
-    drawn_.at(drawnCount_++) = s;
     for (Byte cell : geometry_.cellsBeside.at(s)) {
       if (--position.freeSides.at(cell) == 1) Note(cell);
     }
   }
 
-  // Notes a cell with one free side. While a chain is followed, a cell that had two free sides
-  // on the settled board is one of the chain's own.
   void Note(Byte cell) {
     ++claimed_;
-    if (settled_ != nullptr && settled_->at(cell) == 2) {
-      chain_.at(chainLength_++) = cell;
-      return;
-    }
     pending_.at(pendingCount_++) = cell;
   }
 
   // Draws the last free side of every noted cell, and of every cell that this leaves with one
-  // free side, until there is none. Returns the cells claimed since the last Keep.
+  // free side, until there is none. Returns the number of cells claimed.
   int Follow(Position& position) {
-    while (pendingCount_ > 0) DrawLastSide(position, pending_.at(--pendingCount_));
+    while (pendingCount_ > 0) {
+      const Byte cell = pending_.at(--pendingCount_);
+      // Its last side may have been drawn meanwhile, from the cell on the other side.
+      if (position.freeSides.at(cell) == 1) {
+        Draw(position, static_cast<Byte>(SumOfFreeSides(geometry_, position, cell)));
+      }
+    }
     return claimed_;
   }
 
-  // Keeps the sticks drawn so far: they are not taken back.
-  void Keep() {
-    drawnCount_ = 0;
-    claimed_ = 0;
+ private:
+  const Geometry& geometry_;
+  // A cell is noted when its free sides drop to one, which happens once per cell.
+  ByteTable<Byte> pending_;
+  Byte pendingCount_ = 0;
+  int claimed_ = 0;
+};
+
+// The chains and loops of a settled board (no cell with one free side), each walked once.
+// Drawing any stick of a chain or loop draws all of them, one cell after another, and claims all
+// its cells. Beyond them, a loop has no ends, and a chain passes one drawn side to each of the
+// cells at its two ends, which have three free sides or more (or a side never drawn): it claims
+// one of them only when both its ends lie in the same cell with three free sides. That cell then
+// gives away its third free side, which ends at most one more chain, drawn whole in turn; its
+// far end lies in a cell that loses only that one side, so nothing follows from there.
+class Chains {
+ public:
+  Chains(const Geometry& geometry, const Position& position)
+      : geometry_(geometry), position_(position) {}
+
+  // Walks the chain or loop through `cell`, a cell with two free sides, unless it was walked.
+  void Walk(Byte cell) {
+    if (chainOf_.at(cell) != kNone) return;
+    Chain& chain = chains_.at(++count_);
+    chain.firstStick = stickCount_;
+    chain.cells = 1;
+    chainOf_.at(cell) = count_;
+    const int sides = SumOfFreeSides(geometry_, position_, cell);
+    const auto one = FreeSide(cell);
+    chain.ends[0] = WalkFrom(cell, one, chain);
+    chain.loop = chain.ends[0].cell == cell;
+    if (!chain.loop) chain.ends[1] = WalkFrom(cell, static_cast<Byte>(sides - one), chain);
+    chain.lastStick = stickCount_;
   }
 
-  // Follows the chain or loop through `cell`, a cell with two free sides on `position`, whose
-  // cells' numbers are `settled`: draws one of its sides, which draws every stick of the chain,
-  // and then everything that follows. Returns the number of cells claimed; the chain's cells and
-  // sticks stay listed until the next run. The sticks are taken back.
-  int FollowChain(Position& position, const ByteTable<std::int8_t>& settled, Byte cell) {
-    chainLength_ = 0;
-    settled_ = &settled;
-    Draw(position, FreeSide(position, cell));
-    for (Byte i = 0; i < chainLength_; ++i) DrawLastSide(position, chain_.at(i));
-    settled_ = nullptr;
-    chainSticks_ = drawnCount_;  // so far every stick drawn is a side of a cell of the chain
-    const int claimed = Follow(position);
-    Undo(position);
-    return claimed;
+  // Gives every stick of every chain and loop the number of cells it gives away, plus `atLeast`.
+  void Count(int atLeast, ByteTable<std::int16_t>& entries) const {
+    for (Byte id = 1; id <= count_; ++id) {
+      const Chain& chain = chains_.at(id);
+      int given = chain.cells;
+      const End& end = chain.ends[0];
+      if (!chain.loop && end.cell == chain.ends[1].cell && position_.freeSides.at(end.cell) == 3) {
+        ++given;
+        const int third =
+            SumOfFreeSides(geometry_, position_, end.cell) - end.stick - chain.ends[1].stick;
+        const Byte beyond = Across(static_cast<Byte>(third), end.cell);
+        if (position_.freeSides.at(beyond) == 2) given += chains_.at(chainOf_.at(beyond)).cells;
+      }
+      const auto entry = To16(atLeast + given);
+      for (Byte i = chain.firstStick; i < chain.lastStick; ++i) entries.at(sticks_.at(i)) = entry;
+    }
   }
-
-  // The cells and the sticks of the chain followed last.
-  const Byte* ChainCellsBegin() const { return chain_.data(); }
-  const Byte* ChainCellsEnd() const { return chain_.data() + chainLength_; }
-  const Byte* ChainSticksBegin() const { return drawn_.data(); }
-  const Byte* ChainSticksEnd() const { return drawn_.data() + chainSticks_; }
 
  private:
-  // A free side of a claimable cell; with one free side, its last. Found without branches: a
-  // claimable cell's shares are 0 or 1, and the largest side number times its share is free.
-  Byte FreeSide(const Position& position, Byte cell) const {
+  static constexpr Byte kNone = 0;
+  struct End {
+    Byte cell = 0;   // a cell with three free sides or more, or the start again for a loop
+    Byte stick = 0;  // the chain's stick into it
+  };
+  struct Chain {
+    Byte cells = 0;
+    bool loop = false;
+    std::array<End, 2> ends{};
+    Byte firstStick = 0;  // its sticks in sticks_
+    Byte lastStick = 0;
+  };
+
+  // The cell on the other side of the stick s from `cell`.
+  Byte Across(Byte s, Byte cell) const {
+    const std::array<Byte, 2>& beside = geometry_.cellsBeside.at(s);
+    return static_cast<Byte>(beside[0] ^ beside[1] ^ cell);
+  }
+
+  // One of the free sides of a cell in a chain: the largest side number times its share.
+  Byte FreeSide(Byte cell) const {
     const std::array<Byte, 4>& sides = geometry_.sides.at(cell);
     const auto free = [&](std::size_t i) {
-      return static_cast<Byte>(sides[i] * position.share.at(sides[i]));
+      return static_cast<Byte>(sides[i] * position_.share.at(sides[i]));
     };
     return std::max(std::max(free(0), free(1)), std::max(free(2), free(3)));
   }
 
-  void DrawLastSide(Position& position, Byte cell) {
-    // Its last side may have been drawn meanwhile, from the cell on the other side.
-    if (position.freeSides.at(cell) == 1) Draw(position, FreeSide(position, cell));
-  }
-
-  // Takes back every stick drawn since the last Keep (the list itself stays as it was).
-  void Undo(Position& position) {
-    for (Byte i = drawnCount_; i > 0; --i) {
-      const Byte s = drawn_.at(static_cast<Byte>(i - 1));
-      position.share.at(s) = kFree;
-      for (Byte cell : geometry_.cellsBeside.at(s)) ++position.freeSides.at(cell);
+  // From `cell` across its free side `stick` and on through the cells with two free sides, each
+  // left by its other free side, until a cell that is not one of them, or the start again.
+  End WalkFrom(Byte cell, Byte stick, Chain& chain) {
+    for (;;) {
+      sticks_.at(stickCount_++) = stick;
+      const Byte next = Across(stick, cell);
+      if (position_.freeSides.at(next) != 2 || chainOf_.at(next) != kNone) return {next, stick};
+      chainOf_.at(next) = count_;
+      ++chain.cells;
+      stick = static_cast<Byte>(SumOfFreeSides(geometry_, position_, next) - stick);
+      cell = next;
     }
-    drawnCount_ = 0;
-    claimed_ = 0;
   }
 
   const Geometry& geometry_;
-  // A cell is noted when its free sides drop to one, which happens once per cell and run, and a
-  // run draws each stick at most once: none of these lists outgrows its byte-numbered table.
-  ByteTable<Byte> pending_;
-  Byte pendingCount_ = 0;
-  // The cells of the chain being followed, in the order they are reached.
-  ByteTable<Byte> chain_;
-  Byte chainLength_ = 0;
-  const ByteTable<std::int8_t>* settled_ = nullptr;
-  ByteTable<Byte> drawn_;
-  Byte drawnCount_ = 0;
-  Byte chainSticks_ = 0;
-  int claimed_ = 0;
+  const Position& position_;
+  ByteTable<Byte> chainOf_{};  // kNone, or the number of the cell's chain
+  ByteTable<Chain> chains_;    // from 1; there are fewer chains than cells
+  Byte count_ = 0;
+  ByteTable<Byte> sticks_;  // the sticks of every chain, each once
+  Byte stickCount_ = 0;
 };
 
 }  // namespace
@@ -234,21 +278,19 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     inChainsCount += freeSides == 2 ? 1 : 0;
     closable = closable || freeSides == 1;
   }
-  position.freeSides.at(kOffGrid) = kNeverClaimed;
 
   // Cells that some free stick closes already, and the cells that follow from them, fall to the
   // opponent whatever the computer draws (unless it draws one of those sticks itself). They are
   // claimed first; the chains are those of the board that is left.
-  Claims claims(geometry);
   int claimedAnyway = 0;
   Position asFound;
   if (closable) {
     asFound = position;
+    Claims claims(geometry);
     for (int cell = 0; cell < kGridCells; ++cell) {
       if (position.freeSides.at(At(cell)) == 1) claims.Note(static_cast<Byte>(cell));
     }
     claimedAnyway = claims.Follow(position);
-    claims.Keep();
     for (int s = 0; s < kSlotCount; ++s) {
       if (asFound.share.at(At(s)) == kFree) entries.at(At(s)) = To16(claimedAnyway);
     }
@@ -260,22 +302,11 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
   }
 
-  // Every chain and loop once: its sticks, the free sides of its cells, give away the same
-  // cells. Each run takes its sticks back, so the board stays settled; a chain's cells are
-  // marked as followed in `settled` once they have their count.
-  ByteTable<std::int8_t> settled = position.freeSides;
-  constexpr std::int8_t kFollowed = -1;
-  for (Byte i = 0; i < inChainsCount; ++i) {
-    const Byte cell = inChains.at(i);
-    if (settled.at(cell) != 2) continue;
-    const auto given = To16(claimedAnyway + claims.FollowChain(position, settled, cell));
-    for (const Byte* c = claims.ChainCellsBegin(); c != claims.ChainCellsEnd(); ++c) {
-      settled.at(*c) = kFollowed;
-    }
-    for (const Byte* s = claims.ChainSticksBegin(); s != claims.ChainSticksEnd(); ++s) {
-      entries.at(*s) = given;
-    }
-  }
+  // A candidate beside a cell with two free sides is a stick of that cell's chain or loop; the
+  // others give nothing more away.
+  Chains chains(geometry, position);
+  for (Byte i = 0; i < inChainsCount; ++i) chains.Walk(inChains.at(i));
+  chains.Count(claimedAnyway, entries);
 
   if (closable) {
     // A stick drawn with the cells closable already changes nothing that follows by being

@@ -40,8 +40,8 @@ class DrawnSides {
   }
 
  private:
-  // The two cells beside every stick, row * 10 + column (100 for a cell off the grid), and the
-  // number of drawn sides of every cell, both numbered in bytes.
+  // The two cells beside every stick, row * 10 + column (100 and up for cells off the grid),
+  // and the number of drawn sides of every cell, both numbered in bytes.
   const std::array<std::array<std::uint8_t, 2>, 256>& cellsBeside_;
   std::array<std::int8_t, 256> drawn_{};
 };
