@@ -71,13 +71,42 @@ const Geometry& TheGeometry() {
     }
     if (outer != kOuterSticks) throw std::logic_error("the grid's outer lines are not 40 sticks");
     for (int cell = 0; cell < kGridCells; ++cell) {
-      const CellSideIndexes s = CellSides(cell / 10, cell % 10);
+      const int row = cell / 10;
+      const int column = cell % 10;
+      const CellSideIndexes s = CellSides(row, column);
       g.sides.at(At(cell)) = {static_cast<Byte>(s.top), static_cast<Byte>(s.bottom),
                               static_cast<Byte>(s.left), static_cast<Byte>(s.right)};
+      // SumOverSides relies on the numbering of the sticks.
+      if (s.top != 10 * row + column || s.bottom != s.top + 10 ||
+          s.left != kHorizontalCount + 10 * column + row || s.right != s.left + 10) {
+        throw std::logic_error("the cells' sides are not numbered as SumOverSides reads them");
+      }
     }
     return g;
   }();
   return geometry;
+}
+
+// For every grid cell, the sum of a number per stick over the cell's four sides. Cell (r, c) has
+// the horizontal sticks 10 r + c and 10 r + c + 10 and the vertical sticks 110 + 10 c + r and
+// 120 + 10 c + r, so with the vertical sticks turned row by row each row of cells adds up rows
+// of numbers that lie side by side, which the compiler can add in wide steps.
+void SumOverSides(const ByteTable<std::int8_t>& perStick, ByteTable<std::int8_t>& perCell) {
+  std::array<std::int8_t, 10 * 11> turned{};  // row r, vertical line c at 11 r + c
+  for (int line = 0; line <= 10; ++line) {
+    for (int row = 0; row < 10; ++row) {
+      turned.at(At(11 * row + line)) = perStick.at(At(kHorizontalCount + 10 * line + row));
+    }
+  }
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      const int top = 10 * row + column;
+      const int left = 11 * row + column;
+      perCell.at(At(top)) =
+          static_cast<std::int8_t>(perStick.at(At(top)) + perStick.at(At(top + 10)) +
+                                   turned.at(At(left)) + turned.at(At(left + 1)));
+    }
+  }
 }
 
 // Every free stick must have both its cells on the grid.
@@ -177,8 +206,9 @@ class Chains {
     chain.lastStick = stickCount_;
   }
 
-  // Gives every stick of every chain and loop the number of cells it gives away, plus `atLeast`.
-  void Count(int atLeast, ByteTable<std::int16_t>& entries) const {
+  // Enters for every stick of every chain and loop the number of cells it gives away, plus
+  // `atLeast`.
+  void Count(int atLeast, GiveAwayTable& table) const {
     for (Byte id = 1; id <= count_; ++id) {
       const Chain& chain = chains_.at(id);
       int given = chain.cells;
@@ -191,7 +221,7 @@ class Chains {
         if (position_.freeSides.at(beyond) == 2) given += chains_.at(chainOf_.at(beyond)).cells;
       }
       const auto entry = To16(atLeast + given);
-      for (Byte i = chain.firstStick; i < chain.lastStick; ++i) entries.at(sticks_.at(i)) = entry;
+      for (Byte i = chain.firstStick; i < chain.lastStick; ++i) table.at(sticks_.at(i)) = entry;
     }
   }
 
@@ -253,27 +283,24 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   const Geometry& geometry = TheGeometry();
 
   // Worked out without branches: free and drawn sticks lie mixed. Every candidate gives away at
-  // least the cells closable already, if any (see below); the entries are kept per stick number.
+  // least the cells closable already, if any (see below).
   Position position;
-  ByteTable<std::int16_t> entries;
+  GiveAwayTable table;
   for (int s = 0; s < kSlotCount; ++s) {
     const std::int16_t code = snapshot.at(At(s));
     const bool free = code == kCodeFree;
     const bool neither = !free & (code != kCodeDrawn);
     position.share.at(At(s)) = static_cast<std::int8_t>(free | (neither * kNeverClaimed));
-    entries.at(At(s)) = free ? 0 : kNotACandidate;
+    table.at(At(s)) = free ? 0 : kNotACandidate;
   }
   CheckNoFreeOuterStick(geometry, snapshot);
+  SumOverSides(position.share, position.freeSides);
   // The cells with two free sides, which make up the chains and loops.
   ByteTable<Byte> inChains;
   Byte inChainsCount = 0;
   bool closable = false;
   for (int cell = 0; cell < kGridCells; ++cell) {
-    const std::array<Byte, 4>& sides = geometry.sides.at(At(cell));
-    const ByteTable<std::int8_t>& share = position.share;
-    const int freeSides =
-        share.at(sides[0]) + share.at(sides[1]) + share.at(sides[2]) + share.at(sides[3]);
-    position.freeSides.at(At(cell)) = static_cast<std::int8_t>(freeSides);
+    const std::int8_t freeSides = position.freeSides.at(At(cell));
     inChains.at(inChainsCount) = static_cast<Byte>(cell);
     inChainsCount += freeSides == 2 ? 1 : 0;
     closable = closable || freeSides == 1;
@@ -292,7 +319,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
     claimedAnyway = claims.Follow(position);
     for (int s = 0; s < kSlotCount; ++s) {
-      if (asFound.share.at(At(s)) == kFree) entries.at(At(s)) = To16(claimedAnyway);
+      if (asFound.share.at(At(s)) == kFree) table.at(At(s)) = To16(claimedAnyway);
     }
     inChainsCount = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {
@@ -306,7 +333,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   // others give nothing more away.
   Chains chains(geometry, position);
   for (Byte i = 0; i < inChainsCount; ++i) chains.Walk(inChains.at(i));
-  chains.Count(claimedAnyway, entries);
+  chains.Count(claimedAnyway, table);
 
   if (closable) {
     // A stick drawn with the cells closable already changes nothing that follows by being
@@ -317,21 +344,17 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
       for (Byte cell : geometry.cellsBeside.at(At(s))) {
         closedByIt += asFound.freeSides.at(cell) == 1 ? 1 : 0;
       }
-      entries.at(At(s)) = To16(claimedAnyway - closedByIt);
+      table.at(At(s)) = To16(claimedAnyway - closedByIt);
     }
   }
-  GiveAwayTable table;
-  std::copy_n(entries.begin(), kSlotCount, table.begin());
   return table;
 }
 
 DrawnSides::DrawnSides(const StickCodes& codes) : cellsBeside_(TheGeometry().cellsBeside) {
   CheckNoFreeOuterStick(TheGeometry(), codes);
-  // Each drawn stick adds one to both its cells (a cell off the grid collects them unread).
-  for (int s = 0; s < kSlotCount; ++s) {
-    const std::int8_t drawn = codes.at(At(s)) == kCodeDrawn ? 1 : 0;
-    for (Byte cell : cellsBeside_.at(At(s))) drawn_.at(cell) += drawn;
-  }
+  ByteTable<std::int8_t> drawn{};
+  for (int s = 0; s < kSlotCount; ++s) drawn.at(At(s)) = codes.at(At(s)) == kCodeDrawn ? 1 : 0;
+  SumOverSides(drawn, drawn_);
 }
 
 }  // namespace quelt
