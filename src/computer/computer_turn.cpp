@@ -1,6 +1,7 @@
 #include "computer/computer_turn.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ void ChooseOnCodes(Game& game, const StickCodes& codes) {
 StickCodes TakeStickCodes(const StickBoard& sticks) {
   // 0, then -1 if the slot is hidden, then 255 if it is black; worked out without branches,
   // since black and green sticks lie mixed on the board.
-  StickCodes codes{};
+  StickCodes codes;
   std::size_t i = 0;
   for (const Slot& s : sticks.slots()) {
     const int black = -static_cast<int>(s.colour == kBlack);  // all ones when black
@@ -87,45 +88,45 @@ void ComputerTurn(Game& game) {
   StickCodes codes = TakeStickCodes(sticks);
 
   // A scan examines the sticks that are free when it starts, in index order, since a stick's
-  // code changes only when the scan reaches it. Most of them close nothing, so the closing test
-  // comes first, and the score's text changes only with the score.
-  std::array<StickIndex, kSlotCount> freeSticks{};
-  int freeCount = 0;
+  // code changes only when the scan reaches it: the set bits of a copy of freeSticks, word by
+  // word. Most of them close nothing, so the closing test comes first, and the score's text
+  // changes only with the score.
+  std::array<std::uint64_t, (kSlotCount + 63) / 64> freeSticks{};
   for (int s = 0; s < kSlotCount; ++s) {
-    freeSticks.at(static_cast<std::size_t>(freeCount)) = static_cast<StickIndex>(s);
-    freeCount += Code(codes, s) == kCodeFree ? 1 : 0;
+    const std::uint64_t free = Code(codes, s) == kCodeFree ? 1 : 0;
+    freeSticks.at(static_cast<std::size_t>(s / 64)) |= free << (s % 64);
   }
   DrawnSides drawnSides(codes);
   std::string scoreText = std::to_string(game.Score(kYellow));
   bool changed = true;
   while (changed) {
     changed = false;
-    int stillFree = 0;
-    for (int i = 0; i < freeCount; ++i) {
-      const StickIndex s = freeSticks.at(static_cast<std::size_t>(i));
-      const int closing = drawnSides.Closing(s);
-      if (closing != 0) {
-        const std::array<NeighbourCell, 2> beside = CellsBeside(s);
-        std::int16_t closed = 0;
-        for (std::size_t cell = 0; cell < 2; ++cell) {
-          if ((closing >> cell & 1) == 0) continue;
-          window.PaintToken(kYellow, TokenPosition(beside.at(cell).cell));
-          closed = Add16(closed, 1);
+    for (std::size_t word = 0; word < freeSticks.size(); ++word) {
+      for (std::uint64_t left = freeSticks.at(word); left != 0; left &= left - 1) {
+        const int bit = std::countr_zero(left);
+        const auto s = static_cast<StickIndex>(64 * word + static_cast<std::size_t>(bit));
+        const int closing = drawnSides.Closing(s);
+        if (closing != 0) {
+          const std::array<NeighbourCell, 2> beside = CellsBeside(s);
+          std::int16_t closed = 0;
+          for (std::size_t cell = 0; cell < 2; ++cell) {
+            if ((closing >> cell & 1) == 0) continue;
+            window.PaintToken(kYellow, TokenPosition(beside.at(cell).cell));
+            closed = Add16(closed, 1);
+          }
+          game.AddToScore(kYellow, closed);
+          scoreText = std::to_string(game.Score(kYellow));
         }
-        game.AddToScore(kYellow, closed);
-        scoreText = std::to_string(game.Score(kYellow));
-      }
-      window.SetScoreText(kYellow, scoreText);
-      if (closing != 0) {
-        sticks.slot(s).colour = kBlack;
-        changed = true;
-        codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
-        drawnSides.Draw(s);
-      } else {
-        freeSticks.at(static_cast<std::size_t>(stillFree++)) = s;
+        window.SetScoreText(kYellow, scoreText);
+        if (closing != 0) {
+          sticks.slot(s).colour = kBlack;
+          changed = true;
+          codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
+          drawnSides.Draw(s);
+          freeSticks.at(word) &= ~(std::uint64_t{1} << bit);
+        }
       }
     }
-    freeCount = stillFree;
   }
 
   // ChooseComputerStick, on the codes the pass has kept in step with the sticks.
