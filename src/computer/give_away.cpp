@@ -1,6 +1,7 @@
 #include "computer/give_away.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -92,7 +93,7 @@ const Geometry& TheGeometry() {
 // 120 + 10 c + r, so with the vertical sticks turned row by row each row of cells adds up rows
 // of numbers that lie side by side, which the compiler can add in wide steps.
 void SumOverSides(const ByteTable<std::int8_t>& perStick, ByteTable<std::int8_t>& perCell) {
-  std::array<std::int8_t, 10 * 11> turned{};  // row r, vertical line c at 11 r + c
+  std::array<std::int8_t, 10 * 11> turned;  // row r, vertical line c at 11 r + c; all written
   for (int line = 0; line <= 10; ++line) {
     for (int row = 0; row < 10; ++row) {
       turned.at(At(11 * row + line)) = perStick.at(At(kHorizontalCount + 10 * line + row));
@@ -202,7 +203,8 @@ class Chains {
     const auto one = FreeSide(cell);
     chain.ends[0] = WalkFrom(cell, one, chain);
     chain.loop = chain.ends[0].cell == cell;
-    if (!chain.loop) chain.ends[1] = WalkFrom(cell, static_cast<Byte>(sides - one), chain);
+    chain.ends[1] =
+        chain.loop ? chain.ends[0] : WalkFrom(cell, static_cast<Byte>(sides - one), chain);
     chain.lastStick = stickCount_;
   }
 
@@ -227,16 +229,17 @@ class Chains {
 
  private:
   static constexpr Byte kNone = 0;
+  // Written in full by Walk before they are read (no defaults: the tables are not cleared).
   struct End {
-    Byte cell = 0;   // a cell with three free sides or more, or the start again for a loop
-    Byte stick = 0;  // the chain's stick into it
+    Byte cell;   // a cell with three free sides or more, or the start again for a loop
+    Byte stick;  // the chain's stick into it
   };
   struct Chain {
-    Byte cells = 0;
-    bool loop = false;
-    std::array<End, 2> ends{};
-    Byte firstStick = 0;  // its sticks in sticks_
-    Byte lastStick = 0;
+    Byte cells;
+    bool loop;
+    std::array<End, 2> ends;  // a loop's second end is its first
+    Byte firstStick;          // its sticks in sticks_
+    Byte lastStick;
   };
 
   // The cell on the other side of the stick s from `cell`.
@@ -310,7 +313,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
   // opponent whatever the computer draws (unless it draws one of those sticks itself). They are
   // claimed first; the chains are those of the board that is left.
   int claimedAnyway = 0;
-  Position asFound;
+  std::optional<Position> asFound;
   if (closable) {
     asFound = position;
     Claims claims(geometry);
@@ -319,7 +322,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
     claimedAnyway = claims.Follow(position);
     for (int s = 0; s < kSlotCount; ++s) {
-      if (asFound.share.at(At(s)) == kFree) table.at(At(s)) = To16(claimedAnyway);
+      if (asFound->share.at(At(s)) == kFree) table.at(At(s)) = To16(claimedAnyway);
     }
     inChainsCount = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {
@@ -339,10 +342,10 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     // A stick drawn with the cells closable already changes nothing that follows by being
     // drawn, except that the cells it closes itself are not counted.
     for (int s = 0; s < kSlotCount; ++s) {
-      if (asFound.share.at(At(s)) != kFree || position.share.at(At(s)) == kFree) continue;
+      if (asFound->share.at(At(s)) != kFree || position.share.at(At(s)) == kFree) continue;
       int closedByIt = 0;
       for (Byte cell : geometry.cellsBeside.at(At(s))) {
-        closedByIt += asFound.freeSides.at(cell) == 1 ? 1 : 0;
+        closedByIt += asFound->freeSides.at(cell) == 1 ? 1 : 0;
       }
       table.at(At(s)) = To16(claimedAnyway - closedByIt);
     }
