@@ -17,12 +17,13 @@
 //
 // The cells that are closable already (none after the capture pass) fall to the opponent
 // whatever the computer draws, so they are claimed first on the working board, with every cell
-// that follows from them. On what is left, a cell with exactly two free sides passes a drawn side
-// on to its other free side: such cells form chains and loops, joined by their free sides.
-// Drawing any stick of a chain or loop, inside it or at one of its ends, draws every stick of it,
-// so all of them leave the same board and give away the same cells; the rules run once per chain
-// or loop, and the sticks they drew are taken back. A candidate beside no such cell leaves both
-// its cells with two free sides or more and gives nothing more away.
+// that follows from them. On the board that is left, no cell has one free side, and a candidate
+// can give away more only through a cell beside it with two free sides. Such cells form chains
+// and loops, joined by their free sides; drawing any stick of one, inside it or at one of its
+// ends, draws all its sticks and claims all its cells, so all its sticks give away the same
+// cells. Each chain and loop is walked once, and what follows beyond it is read off its ends
+// (see Chains). A candidate beside no such cell leaves both its cells with two free sides or
+// more and gives nothing more away.
 
 namespace quelt {
 
