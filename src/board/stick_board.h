@@ -85,7 +85,7 @@ class StickBoard {
   Slot& slot(int index);
   const Slot& slot(int index) const;
   // All 220 slots in index order, for reading the whole board at once.
-  const std::array<Slot, kSlotCount>& slots() const { return slots_; }
+  const std::array<Slot, kSlotCount>& allSlots() const { return slots_; }
 
   StickState GetStickState(int index) const;
 

@@ -39,7 +39,7 @@ StickCodes TakeStickCodes(const StickBoard& sticks) {
   // since black and green sticks lie mixed on the board.
   StickCodes codes;
   std::size_t i = 0;
-  for (const Slot& s : sticks.slots()) {
+  for (const Slot& s : sticks.allSlots()) {
     const int black = -static_cast<int>(s.colour == kBlack);  // all ones when black
     const int notBlack = static_cast<int>(s.visible) - 1;     // 0 when visible, -1 when hidden
     codes.at(i++) = static_cast<std::int16_t>((black & kCodeDrawn) | (~black & notBlack));
