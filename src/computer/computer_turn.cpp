@@ -92,9 +92,13 @@ void ComputerTurn(Game& game) {
   // word. Most of them close nothing, so the closing test comes first, and the score's text
   // changes only with the score.
   std::array<std::uint64_t, (kSlotCount + 63) / 64> freeSticks{};
-  for (int s = 0; s < kSlotCount; ++s) {
-    const std::uint64_t free = Code(codes, s) == kCodeFree ? 1 : 0;
-    freeSticks.at(static_cast<std::size_t>(s / 64)) |= free << (s % 64);
+  for (std::size_t word = 0; word < freeSticks.size(); ++word) {
+    std::uint64_t bits = 0;  // gathered here, not in the array: each bit would wait for the last
+    for (int bit = 0; bit < 64 && static_cast<int>(64 * word) + bit < kSlotCount; ++bit) {
+      const std::uint64_t free = Code(codes, static_cast<int>(64 * word) + bit) == kCodeFree;
+      bits |= free << bit;
+    }
+    freeSticks.at(word) = bits;
   }
   DrawnSides drawnSides(codes);
   std::string scoreText = std::to_string(game.Score(kYellow));
