@@ -84,6 +84,8 @@ class StickBoard {
   // Checked access: an index outside 0 to 219 throws std::out_of_range.
   Slot& slot(int index);
   const Slot& slot(int index) const;
+  // All 220 slots in index order, for reading the whole board at once.
+  const std::array<Slot, kSlotCount>& allSlots() const { return slots_; }
 
   StickState GetStickState(int index) const;
 

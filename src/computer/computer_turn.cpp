@@ -1,11 +1,12 @@
 #include "computer/computer_turn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "board/int16.h"
+#include "computer/give_away.h"
 
 namespace quelt {
 
@@ -13,35 +14,6 @@ namespace {
 
 std::int16_t Code(const StickCodes& codes, int index) {
   return codes.at(static_cast<std::size_t>(index));
-}
-
-// Draws, on the working copy, every stick that closes a cell reachable from the cells on the
-// work list, and returns how many cells those sticks close. Drawing a stick never stops another
-// from closing a cell, so following only the cells beside each newly drawn stick reaches the
-// same closed cells as rescanning the whole board until nothing changes.
-std::int16_t FollowChains(StickCodes& codes, std::vector<Cell>& work) {
-  std::int16_t claimed = 0;
-  while (!work.empty()) {
-    const Cell cell = work.back();
-    work.pop_back();
-    const CellSideIndexes sides = CellSides(cell.row, cell.column);
-    int drawn = 0;
-    int freeCount = 0;
-    StickIndex freeSide = -1;
-    for (StickIndex side : {sides.top, sides.bottom, sides.left, sides.right}) {
-      const std::int16_t code = Code(codes, side);
-      if (code == kCodeDrawn) ++drawn;
-      if (code == kCodeFree) {
-        ++freeCount;
-        freeSide = side;
-      }
-    }
-    if (drawn != 3 || freeCount != 1) continue;
-    claimed = Add16(claimed, ClosingCount(codes, freeSide));
-    codes.at(static_cast<std::size_t>(freeSide)) = kCodeDrawn;
-    for (const NeighbourCell& beside : CellsBeside(freeSide)) work.push_back(beside.cell);
-  }
-  return claimed;
 }
 
 }  // namespace
@@ -54,13 +26,14 @@ bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
 }
 
 StickCodes TakeStickCodes(const StickBoard& sticks) {
-  StickCodes codes{};
-  for (int i = 0; i < kSlotCount; ++i) {
-    const Slot& s = sticks.slot(i);
-    std::int16_t code = kCodeFree;
-    if (!s.visible) code = kCodeHidden;
-    if (s.colour == kBlack) code = kCodeDrawn;
-    codes.at(static_cast<std::size_t>(i)) = code;
+  // 0, then -1 if the slot is hidden, then 255 if it is black; worked out without branches,
+  // since black and green sticks lie mixed on the board.
+  StickCodes codes;
+  std::size_t i = 0;
+  for (const Slot& s : sticks.allSlots()) {
+    const int black = -static_cast<int>(s.colour == kBlack);  // all ones when black
+    const int notBlack = static_cast<int>(s.visible) - 1;     // 0 when visible, -1 when hidden
+    codes.at(i++) = static_cast<std::int16_t>((black & kCodeDrawn) | (~black & notBlack));
   }
   return codes;
 }
@@ -74,59 +47,24 @@ std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
 }
 
 GiveAwayTable ComputeGiveAway(const StickBoard& sticks) {
-  // Nothing changes on the board while the table is worked out, so one snapshot serves every
-  // candidate.
-  const StickCodes snapshot = TakeStickCodes(sticks);
-  GiveAwayTable giveAway{};
-
-  // Cells that some free stick already closes. After the capture pass there are none, but the
-  // count must not depend on that.
-  std::vector<Cell> alreadyClosable;
-  for (int p = 0; p < kSlotCount; ++p) {
-    if (Code(snapshot, p) != kCodeFree) continue;
-    for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(p))) {
-      if (OtherSidesDrawn(snapshot, beside)) alreadyClosable.push_back(beside.cell);
-    }
-  }
-
-  std::vector<Cell> work;
-  work.reserve(2 * kSlotCount);
-  for (int c = 0; c < kSlotCount; ++c) {
-    // A candidate is a visible stick that is not black, which is what code 0 says.
-    if (Code(snapshot, c) != kCodeFree) {
-      giveAway.at(static_cast<std::size_t>(c)) = 255;
-      continue;
-    }
-    StickCodes codes = snapshot;
-    codes.at(static_cast<std::size_t>(c)) = kCodeDrawn;
-    work.assign(alreadyClosable.begin(), alreadyClosable.end());
-    for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(c))) {
-      work.push_back(beside.cell);
-    }
-    giveAway.at(static_cast<std::size_t>(c)) = FollowChains(codes, work);
-  }
-  return giveAway;
+  return ComputeGiveAway(TakeStickCodes(sticks));
 }
 
 StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
   if (!(r >= 0.0f && r < 1.0f)) {
     throw std::domain_error("random number " + std::to_string(r) + " is outside [0, 1)");
   }
+  // Three walks over the table, the first two without branches.
   std::int16_t smallest = 255;
-  for (std::int16_t entry : giveAway) {
-    if (entry < smallest) smallest = entry;
-  }
-  std::int16_t n = 0;
-  for (std::int16_t entry : giveAway) {
-    if (entry == smallest) n = Add16(n, 1);
-  }
+  for (std::int16_t entry : giveAway) smallest = std::min(smallest, entry);
+  int n = 0;
+  for (std::int16_t entry : giveAway) n += entry == smallest ? 1 : 0;
   // In double the product is exact (24-bit r times n <= 220). In float it can round up across a
   // whole number: 0.13f * 100 gives 13.0, though the exact product lies just below 13.
   const auto k = To16(static_cast<long long>(std::floor(static_cast<double>(r) * n)) + 1);
-  std::int16_t seen = 0;
+  int seen = 0;
   for (int i = 0; i < kSlotCount; ++i) {
-    if (giveAway.at(static_cast<std::size_t>(i)) != smallest) continue;
-    seen = Add16(seen, 1);
+    seen += giveAway.at(static_cast<std::size_t>(i)) == smallest ? 1 : 0;
     if (seen == k) return smallest >= 255 ? StickIndex{-1} : static_cast<StickIndex>(i);
   }
   throw std::logic_error("rank " + std::to_string(k) + " beyond the " + std::to_string(n) +
@@ -134,7 +72,11 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
 }
 
 StickIndex ChooseComputerStick(const StickBoard& sticks, float r) {
-  return PickFromGiveAway(ComputeGiveAway(sticks), r);
+  return ChooseComputerStick(TakeStickCodes(sticks), r);
+}
+
+StickIndex ChooseComputerStick(const StickCodes& codes, float r) {
+  return PickFromGiveAway(ComputeGiveAway(codes), r);
 }
 
 }  // namespace quelt

@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "board/stick_board.h"
+#include "computer/stick_codes.h"
 
 namespace quelt {
-
-// The computer's working copy of the board: 0 free, -1 hidden, 255 drawn.
-using StickCodes = std::array<std::int16_t, kSlotCount>;
-inline constexpr std::int16_t kCodeFree = 0;
-inline constexpr std::int16_t kCodeHidden = -1;
-inline constexpr std::int16_t kCodeDrawn = 255;
 
 // For each stick: 0, then -1 if the slot is hidden, then 255 if it is black.
 StickCodes TakeStickCodes(const StickBoard& sticks);
@@ -27,7 +22,6 @@ std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
 
 // Per stick: 255 when it is not a candidate (black or hidden), otherwise the number of cells
 // the opponent could claim one after another once the computer had drawn it.
-using GiveAwayTable = std::array<std::int16_t, kSlotCount>;
 GiveAwayTable ComputeGiveAway(const StickBoard& sticks);
 
 // The k-th smallest entry in index order, k = floor(r * n) + 1, n the number of entries equal
@@ -37,5 +31,7 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r);
 // The stick the computer draws on this board, for the random number r in [0, 1): the pick from
 // the board's give-away table; -1 when no stick is free.
 StickIndex ChooseComputerStick(const StickBoard& sticks, float r);
+// The same on the board whose codes, as TakeStickCodes reads them, are `codes`.
+StickIndex ChooseComputerStick(const StickCodes& codes, float r);
 
 }  // namespace quelt

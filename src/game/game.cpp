@@ -1,10 +1,12 @@
 #include "game/game.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
 #include "board/int16.h"
 #include "computer/computer_turn.h"
+#include "computer/give_away.h"
 
 namespace quelt {
 
@@ -122,32 +124,56 @@ void Game::ComputerTurn() {
   // The capture pass: scan the free sticks in index order and draw each one that closes a
   // cell, painting Yellow's token into every cell it closes; scan again until a scan draws
   // nothing. Yellow's score label is written after every free stick examined.
+  //
+  // A scan examines the sticks that are free when it starts, since a stick's code changes only
+  // when the scan reaches it: the set bits of freeSticks, word by word. Most of them close
+  // nothing, so the closing test comes first, and the score's text changes only with the score.
   StickCodes codes = TakeStickCodes(sticks_);
+  std::array<std::uint64_t, (kSlotCount + 63) / 64> freeSticks{};
+  for (std::size_t word = 0; word < freeSticks.size(); ++word) {
+    std::uint64_t bits = 0;  // gathered here, not in the array: each bit would wait for the last
+    for (int bit = 0; bit < 64 && static_cast<int>(64 * word) + bit < kSlotCount; ++bit) {
+      const std::uint64_t free = codes.at(64 * word + static_cast<std::size_t>(bit)) == kCodeFree;
+      bits |= free << bit;
+    }
+    freeSticks.at(word) = bits;
+  }
+  DrawnSides drawnSides(codes);
+  std::string scoreText = std::to_string(Score(kYellow));
   bool changed = true;
   while (changed) {
     changed = false;
-    for (int s = 0; s < kSlotCount; ++s) {
-      if (codes.at(static_cast<std::size_t>(s)) != kCodeFree) continue;
-      std::int16_t closed = 0;
-      for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(s))) {
-        if (OtherSidesDrawn(codes, beside)) {
-          window_.PaintToken(kYellow, TokenPosition(beside.cell));
-          closed = Add16(closed, 1);
+    for (std::size_t word = 0; word < freeSticks.size(); ++word) {
+      for (std::uint64_t left = freeSticks.at(word); left != 0; left &= left - 1) {
+        const int bit = std::countr_zero(left);
+        const auto s = static_cast<StickIndex>(64 * word + static_cast<std::size_t>(bit));
+        const int closing = drawnSides.Closing(s);
+        if (closing != 0) {
+          const std::array<NeighbourCell, 2> beside = CellsBeside(s);
+          std::int16_t closed = 0;
+          for (std::size_t cell = 0; cell < 2; ++cell) {
+            if ((closing >> cell & 1) == 0) continue;
+            window_.PaintToken(kYellow, TokenPosition(beside.at(cell).cell));
+            closed = Add16(closed, 1);
+          }
+          AddToScore(kYellow, closed);
+          scoreText = std::to_string(Score(kYellow));
         }
-      }
-      AddToScore(kYellow, closed);
-      window_.SetScoreText(kYellow, std::to_string(Score(kYellow)));
-      if (closed > 0) {
-        sticks_.slot(s).colour = kBlack;
-        codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
-        changed = true;
+        window_.SetScoreText(kYellow, scoreText);
+        if (closing != 0) {
+          sticks_.slot(s).colour = kBlack;
+          codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
+          drawnSides.Draw(s);
+          freeSticks.at(word) &= ~(std::uint64_t{1} << bit);
+          changed = true;
+        }
       }
     }
   }
 
-  // ChooseComputerStick: one random number on every turn, and the chosen stick shown red
-  // (none when the board is full).
-  const StickIndex chosen = ChooseComputerStick(sticks_, random_.Next());
+  // ChooseComputerStick, on the codes the pass has kept in step with the sticks: one random
+  // number on every turn, and the chosen stick shown red (none when the board is full).
+  const StickIndex chosen = ChooseComputerStick(codes, random_.Next());
   if (chosen >= 0) sticks_.slot(chosen).colour = kRed;
   SetPlayer(kBlue);
   window_.SetIndicatorPicture(kBlue);
