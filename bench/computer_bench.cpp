@@ -5,7 +5,8 @@
 //   WholeGame_SelfPlay       one whole game of the computer against itself: ComputerTurn until no
 //                            free stick is left, the red stick confirmed between turns
 // Run, for example:
-//   build-test/bench/computer_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//   build-test/bench/computer_bench --benchmark_repetitions=9
+//   --benchmark_report_aggregates_only=true
 // and in a Release build as well (README, Measuring): the literal method gains more from -O3.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "board_fixtures.h"
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "recording_window.h"

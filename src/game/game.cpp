@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/int16.h"
-#include "computer/computer_turn.h"
 #include "computer/give_away.h"
+#include "computer/stick_choice.h"
 
 namespace quelt {
 

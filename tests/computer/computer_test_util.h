@@ -7,7 +7,7 @@
 
 #include "board/stick_board.h"
 #include "board_fixtures.h"
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 #include "game/game.h"
 #include "recording_window.h"
 #include "reference_computer.h"

@@ -1,5 +1,5 @@
 // The computer's turn (its capture pass) and its stick choice, on the boards worked out by hand.
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 #include "computer_test_util.h"
 #include "reference_computer.h"
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 #include "computer_test_util.h"
 #include "game/game.h"
 #include "recording_window.h"

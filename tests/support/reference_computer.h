@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/stick_board.h"
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/window_port.h"

@@ -1,4 +1,4 @@
-#include "computer/computer_turn.h"
+#include "computer/stick_choice.h"
 
 #include <algorithm>
 #include <cmath>
