@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # The beep with and without a sound server, the game's window running under Xvfb.
 #
 # First, on a machine without a sound card, before any server runs: a refused press must ring

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # Checks that the core's layers include only inward: board <- computer <- game <- ui, and that
 # no layer of the core includes the window toolkit. Prints each offending line; exits 1 if any.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # Redraws the game's pictures into assets/ with the generator in tools/pictures.
 # Usage: tools/make-pictures.sh [CONTACT_SHEET.png]
 set -eu

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # Plays whole games through the real window under valgrind's memcheck, on the offscreen platform:
 # one game against the computer (Yellow first, so the computer replies to every move) and one
 # between two people, from the window's play tests, then a short storm of events (new games,

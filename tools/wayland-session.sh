@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # Runs a command as a Wayland client of its own headless compositor, then stops the compositor.
 #
 #   tools/wayland-session.sh COMMAND [ARGUMENT...]

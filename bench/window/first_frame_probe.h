@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Measures a window's start: when its first frame has been painted, prints the monotonic clock
 // and the peak resident memory so far, then ends the program. Shared by the game's window and
 // the empty main window it is compared with, so both are measured the same way.

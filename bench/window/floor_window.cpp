@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The floor: an empty Qt main window of the same build, started and measured like the game.
 #include <QApplication>
 #include <QMainWindow>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Time from a press on a stick to the end of the repaint that shows its result, the computer's
 // reply included, on the fresh board and in mid-game. Run on the offscreen platform; prints the
 // median and the 90th percentile in microseconds.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // A second floor: a Qt main window with one menu and one line of text, for telling apart what
 // any window with text and a menu bar costs from what the game itself adds.
 #include <QApplication>

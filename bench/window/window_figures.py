@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+
 """Prints, in one run, the game window's start time, peak memory, press latency and idle CPU,
 side by side with an empty Qt main window of the same build (the floor no Qt game can beat).
 

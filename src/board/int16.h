@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Quelt keeps every score, player number and stick index in 16 signed bits. Arithmetic that
 // would leave that range is a programming error and stops loudly instead of wrapping.
 #pragma once

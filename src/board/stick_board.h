@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The stick board: a fixed table of 220 stick slots whose visibility and colour are the whole
 // state of the board, and the geometry of the octagon's cells, sticks and tokens.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The give-away count of every candidate stick, worked out from the board's structure: the
 // cells with two drawn sides form chains and loops, and every stick of one chain or loop gives
 // the opponent the same cells, so each chain is followed once per board, not once per stick.

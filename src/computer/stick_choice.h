@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The computer opponent's reasoning, which always plays Yellow: pure functions over a read-only
 // board. The game's turn claims every cell it can, then draws the stick chosen here, the one
 // that lets the opponent claim the fewest cells, chosen at random among equals.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game flow: the board's stick slots, the two scores and whose turn it is, and the
 // operations the window's handlers call: a new game, the start of play, a player's stick,
 // Yellow's turn when the computer plays it, and the menus' rules for the help panel and the

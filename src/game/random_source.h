@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's random numbers: single-precision r with 0 <= r < 1, seeded at every new game.
 #pragma once
 

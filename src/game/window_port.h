@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // What the game needs from its window: the few operations on the game's controls that the new
 // game, the start of play, a move, Yellow's turn and the menus' rules use. The Qt window
 // implements it; tests mirror and record it.

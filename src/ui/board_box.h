@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The board box: the paper with the claimed cells' tokens painted into it, and the sticks on
 // top, drawn and hit-tested from the game's stick slots.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Small windowless controls drawn on their container's surface: the board's text labels and the
 // picture boxes, plus the 2-pixel sunken edge shared by the board and the help panel.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The start without a display. When Qt can open no window system (no DISPLAY or WAYLAND_DISPLAY,
 // a display that does not answer, a QT_QPA_PLATFORM that names no usable platform), it prints a
 // page about reinstalling the program and aborts, which leaves a core file. While the

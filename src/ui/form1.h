@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's one window: the board with its sticks, headings, scores and turn indicator, the
 // "Continue" button, the help panel and the menu bar. It owns the game and carries out, on its
 // controls, everything the game asks of its window.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The help panel: the wood background with the logo, the welcome text and the OK button.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's built-in pictures, compiled in as Qt resources under :/pictures/.
 #pragma once
 

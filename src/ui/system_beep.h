@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The beep of a refused press. It asks the desktop's event-sound service for its window-system
 // bell, which sounds on X11 and Wayland desktops alike; where that service has no sound to
 // play, it rings the window system's bell through Qt instead.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Small helpers shared by the computer opponent's tests: boards set up by hand, and a window that
 // notes, at every token it paints, which of some watched sticks are already black.
 #pragma once

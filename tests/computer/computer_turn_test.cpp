@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The computer's turn (its capture pass) and its stick choice, on the boards worked out by hand.
 #include "computer/stick_choice.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The give-away table on boards built around chains and loops of cells with two drawn sides,
 // where a count that follows chains is easiest to get wrong, each held entry for entry against
 // the literal reference.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The product against the literal reference on seeded positions reachable in play: the whole
 // turn call for call, every GiveAway entry, and the chosen stick for several r.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Whole games against the computer, driven through Game with the recording window: Blue is a
 // seeded random or greedy script, Yellow or Blue moves first, and every computer turn is held
 // against the literal reference on the same board with the same random number.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // libFuzzer entry: every input is a sequence of player commands on the game core.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Plays the game core from arbitrary bytes, the way a player could through the window: new
 // games, options, help, Continue and presses on any stick slot, each only when the window would
 // let it through. After every command the game's invariants and the phase it shows are checked.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Replays seeded random command sequences through the fuzz harness in every normal test run.
 #include <gtest/gtest.h>
 

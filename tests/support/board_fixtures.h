@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Boards for tests and benchmarks: the fresh octagon, boards set up by hand, and the few
 // questions every suite asks of a board.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // What must hold between any two events of a game, whatever was pressed or chosen before:
 // at most one red stick, no stick drawn back, spare slots untouched, and the scores equal to the
 // tokens painted, one per closed cell.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Test doubles for the game core: a window that records every call and mirrors the state of its
 // controls, and a random source that plays back a script.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The computer opponent by its literal method, step by step and with no shortcut: the capture
 // pass rescans all 220 sticks until a scan draws nothing, and the give-away count of every
 // candidate re-reads all 220 slots into a fresh StickCodes and rescans all 220 sticks until a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // A test program for the beep as a player hears it: it shows the game's window, makes one press
 // as a player would, stays long enough for a sound to play out and prints what the window did.
 //

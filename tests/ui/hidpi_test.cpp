@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The window at twice the size (a scale factor of 2): the double-size pictures are used and
 // the sticks are drawn at the screen's own pixels, so nothing is blown up from small pictures.
 #include <QTest>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The keyboard, phase by phase: Space presses the button that has the keyboard ("Continue" in
 // Set-up, "OK" while the help panel shows), Tab moves only between shown, uncovered buttons,
 // and no key does anything in play or reaches a control that is hidden or covered.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # The game started where no display can be opened: each case must print exactly one line on
 # standard error that names what is missing, end with status 1 (not an abort) and leave no core
 # file, with core files allowed.

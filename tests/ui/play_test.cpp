@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The menus and commands, and whole games played through the window as a player would: clicks
 // at pixels inside sticks, on the buttons and on the menu bar, checked on what the window shows.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's policy for a programming error thrown from an event handler: one line on standard
 // error, and the program ends at once with a failing status.
 #include "ui/quelt_application.h"

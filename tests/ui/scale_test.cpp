@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The window at the scale factor it is started with (QT_SCALE_FACTOR, from 1 to 3 in quarters):
 // every stick of one kind is drawn the same in screen pixels, its frame at least one pixel, the
 // pictures come from their double-size drawings, smoothly scaled, and every screen pixel of a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // A storm of seeded random events on the real window, the way a restless player could make
 // them: presses with any button anywhere in the window, mostly on sticks (on overlaps, between
 // sticks, on the labels, on "Continue", on the help panel and "OK"), clicks on "Continue" and

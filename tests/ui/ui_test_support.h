@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Helpers for driving the real window as a player would: finding controls by name, clicking at
 // window pixels, grabbing what the window shows and reading it back in board coordinates.
 #pragma once

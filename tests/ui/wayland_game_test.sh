@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
 # The game itself as a Wayland client: it must ask the compositor for its window with the title
 # "Quelt v1.00", the app id of its desktop entry (so Wayland desktops show its name and icon)
 # and one fixed size, 347 wide, and print nothing on standard error.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // What the window shows: the first view, tokens, the last move, the turn indicator, the help
 // panel and the pictures, checked on grabbed pixels.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The mouse pointer: a white gloved hand outlined in black, its index finger pointing to the
 // upper left with the fingertip on the hot spot, pixel (0, 0).
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The application icon: an upright light bulb. White glass outlined in black, a yellow
 // filament on two wires with a few red hot spots, a dithered yellow glow around it, a grey
 // collar and an olive screw base with black bands.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's word mark: "Quelt" in chunky rounded letters climbing gently to the right, filled
 // with bands of violet to purple, outlined in lavender and casting a lavender-blue shadow to the
 // lower right. The letters are drawn as thick round-capped strokes along hand-placed centre

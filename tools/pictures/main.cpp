@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // make_pictures OUTPUT_DIR [CONTACT_SHEET.png]
 //
 // Draws every picture of the game into OUTPUT_DIR (normally assets/). Nothing is random from

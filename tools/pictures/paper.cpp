@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The board's background: a sheet of cream paper that was crumpled and smoothed out again.
 //
 // Crumpling leaves the sheet as a patchwork of small flat facets, each tipped a little its own

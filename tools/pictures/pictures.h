@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The game's pictures. Each function draws one picture at `scale` times its base size
 // (1 for the normal files, 2 for the @2x ones used on HiDPI screens).
 #pragma once

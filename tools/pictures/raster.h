@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // Small raster helpers shared by the picture generator: a deterministic random source, value
 // noise, per-pixel region maps with cartoon outlines, and a few image statistics.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The two players' tokens: a shiny disc with a darker band along its lower right edge, as if
 // lit from the upper left, and a thin dark rim.
 

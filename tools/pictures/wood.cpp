@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
 // The help panel's background: a light maple board with its grain running from top to bottom.
 //
 // Growth rings sit at uneven spacing across the board. The board's coordinate across the
