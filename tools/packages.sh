@@ -29,10 +29,11 @@ quelt_root_without_asking() {
   ((EUID == 0)) || { command -v sudo > /dev/null && sudo -n true 2> /dev/null; }
 }
 
-# The packages dpkg knows, one "STATUS NAME VERSION" line each, sorted by name.
+# The packages dpkg knows, one "STATUS NAME VERSION" line each, sorted by name; those it only
+# remembers as not installed or purged ("un", "pn") count as absent.
 quelt_dpkg_snapshot() {
   dpkg-query -W -f='${db:Status-Abbrev}|${binary:Package}|${Version}\n' |
-    awk -F'|' '{ s = substr($1, 1, 2); if (s != "un") print s, $2, $3 }' | LC_ALL=C sort -k2,2
+    awk -F'|' '{ s = substr($1, 1, 2); if (s != "un" && s != "pn") print s, $2, $3 }' | LC_ALL=C sort -k2,2
 }
 
 # apt-get install with the given arguments (as root), appending to RECORD every package that

@@ -19,14 +19,15 @@ std::int16_t Code(const StickCodes& codes, int index) {
   return codes.at(static_cast<std::size_t>(index));
 }
 
-}  // namespace
-
+// Whether the three other sides of a cell beside a free stick are drawn.
 bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
   for (StickIndex side : beside.otherSides) {
     if (Code(codes, side) != kCodeDrawn) return false;
   }
   return true;
 }
+
+}  // namespace
 
 StickCodes TakeStickCodes(const StickBoard& sticks) {
   // 0, then -1 if the slot is hidden, then 255 if it is black; worked out without branches,

@@ -17,9 +17,6 @@ namespace quelt {
 // For each stick: 0, then -1 if the slot is hidden, then 255 if it is black.
 StickCodes TakeStickCodes(const StickBoard& sticks);
 
-// Whether the three other sides of a cell beside a free stick are drawn.
-bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside);
-
 // How many of the two cells beside the free stick s would be closed by drawing it.
 std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
 

@@ -4,8 +4,9 @@
 // The computer opponent by its literal method, step by step and with no shortcut: the capture
 // pass rescans all 220 sticks until a scan draws nothing, and the give-away count of every
 // candidate re-reads all 220 slots into a fresh StickCodes and rescans all 220 sticks until a
-// scan changes nothing. It shares nothing with src/computer/ except the array types, so the
-// tests and the benchmark can hold the product against it.
+// scan changes nothing. Its turn and its choice share nothing with src/computer/ except the
+// array types, so the tests and the benchmark can hold the product against them; only the
+// generator of played positions below lets the product choose the computer's sticks.
 #pragma once
 
 #include <array>
