@@ -72,12 +72,15 @@ int BoardBox::StickFrameOnScreen(qreal devicePixelRatio) {
   return std::max(1, qRound(devicePixelRatio));
 }
 
-int BoardBox::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
-  const QRect inner(
+QRect BoardBox::InnerOnScreen(qreal devicePixelRatio) {
+  return QRect(
       QPoint(qRound(kSunkenEdge * devicePixelRatio), qRound(kSunkenEdge * devicePixelRatio)),
       QPoint(qRound((kSunkenEdge + kInnerWidth) * devicePixelRatio) - 1,
              qRound((kSunkenEdge + kInnerHeight) * devicePixelRatio) - 1));
-  if (!inner.contains(pixel)) return -1;
+}
+
+int BoardBox::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
+  if (!InnerOnScreen(devicePixelRatio).contains(pixel)) return -1;
   for (int i = kSlotCount - 1; i >= 0; --i) {
     const Slot& s = sticks_.slot(i);
     if (s.visible && StickOnScreen(s, devicePixelRatio).contains(pixel)) return i;
@@ -119,6 +122,8 @@ void BoardBox::paintEvent(QPaintEvent* /*event*/) {
   const QPointF corner(painter.deviceTransform().dx(), painter.deviceTransform().dy());
   painter.scale(1.0 / ratio, 1.0 / ratio);
   painter.translate(qRound(corner.x()) - corner.x(), qRound(corner.y()) - corner.y());
+  // Cut at the same screen pixels as the presses that take a stick.
+  painter.setClipRect(InnerOnScreen(ratio));
   const int frame = StickFrameOnScreen(ratio);
   for (int i = 0; i < kSlotCount; ++i) {
     const Slot& s = sticks_.slot(i);

@@ -56,6 +56,8 @@ class BoardBox : public QWidget {
   // StickFrameOnScreen pixels wide, never less than one.
   static QRect StickOnScreen(const Slot& slot, qreal devicePixelRatio);
   static int StickFrameOnScreen(qreal devicePixelRatio);
+  // The inner area, inside the sunken edge, in screen pixels from the box's corner.
+  static QRect InnerOnScreen(qreal devicePixelRatio);
 
   // The visible stick drawn on the screen pixel `pixel`, counted from the box's top-left
   // corner, or -1. Sticks are painted in index order, so where sticks overlap (at the grid
