@@ -105,17 +105,24 @@ bool ConfirmRed(StickBoard& sticks, std::uint64_t& digest) {
   return free;
 }
 
-// One whole game of the computer against itself, ComputerTurn until no free stick is left, on a
-// silent window; returns a digest of the sticks it chose.
+// The silent test window, without even the score labels' texts and the tokens: only the
+// opponent's own work is timed, alike for the product and the reference.
+class SilentWindow final : public testing::RecordingWindow {
+ public:
+  SilentWindow() { recording = false; }
+  void PaintToken(std::int16_t, Pixel) override {}
+  void SetScoreText(std::int16_t, const std::string&) override {}
+};
+
+// One whole game of the computer against itself, ComputerTurn until no free stick is left, from
+// the fresh board with repeatable random numbers; returns a digest of the sticks it chose.
 std::uint64_t PlaySelf(Product) {
-  testing::RecordingWindow window;
-  window.recording = false;
+  SilentWindow window;
   TimeSeededRandom random;
-  Game game(window, random);
-  game.NewGame();
   random.Seed(2004);
+  Game game(window, random);
+  StickBoard sticks = testing::FreshBoard();
   std::uint64_t digest = 0;
-  StickBoard sticks = game.sticks();
   while (ConfirmRed(sticks, digest)) {
     game.SetUpPosition(sticks, {game.Score(kBlue), game.Score(kYellow)}, kYellow);
     game.ComputerTurn();
@@ -125,8 +132,7 @@ std::uint64_t PlaySelf(Product) {
 }
 
 std::uint64_t PlaySelf(Reference) {
-  testing::RecordingWindow window;
-  window.recording = false;
+  SilentWindow window;
   TimeSeededRandom random;
   random.Seed(2004);
   reference::Position position;
