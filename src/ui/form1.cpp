@@ -15,6 +15,7 @@
 #include "ui/board_box.h"
 #include "ui/controls.h"
 #include "ui/help_panel.h"
+#include "ui/menu_bar_style.h"
 #include "ui/pictures.h"
 
 namespace quelt::ui {
@@ -147,6 +148,9 @@ void Form1::BuildMenus() {
   // The menu bar stays in the window, also on desktops that gather menus in a panel, so the
   // window keeps its size and layout everywhere.
   bar->setNativeMenuBar(false);
+  auto* barStyle = new MenuBarStyle;
+  barStyle->setParent(bar);
+  bar->setStyle(barStyle);
 
   game_menu_ = bar->addMenu(QStringLiteral("Game"));
   game_menu_->setObjectName(QStringLiteral("game"));

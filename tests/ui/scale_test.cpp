@@ -8,6 +8,7 @@
 // where it lies at fractions of a screen pixel below the menu bar; elsewhere it is grabbed.
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
@@ -83,6 +84,7 @@ class ScaleTest : public QObject {
   void picturesAreSmoothFromTheirDoubleSizeDrawings();
   void everyScreenPixelOfAStickTakesItsPress();
   void pressesAtTheScaleDrawTheStickUnderThePointer();
+  void noSeamBetweenTheMenuBarAndTheBoard();
   void screenshotOfAGameInProgress();
 };
 
@@ -215,6 +217,44 @@ void ScaleTest::screenshotOfAGameInProgress() {
                            .arg(dir)
                            .arg(s.ratio)
                            .arg(QGuiApplication::platformName())));
+}
+
+// Straight below the menu bar's bottom line comes the board's edge, with no row of the bar's
+// background between them. (The style leaves a column without the line here and there, between
+// two entries of the bar; such columns are skipped, as long as they stay a few.)
+void ScaleTest::noSeamBetweenTheMenuBarAndTheBoard() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const QImage window = (OnX11() ? form.screen()->grabWindow(form.winId()) : form.grab())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = form.devicePixelRatioF();
+  const int barHeight = form.menuBar()->height();
+  const QRgb barBackground = window.pixel(window.width() - 3, qRound(barHeight * ratio / 2));
+  const QRgb edge = qRgb(128, 128, 128);  // the top of the board's sunken edge
+  int columns = 0;
+  int withoutLine = 0;
+  for (int x = 4; x < window.width() - 4; x += 3) {
+    ++columns;
+    const int middle = qRound(barHeight * ratio / 2);
+    int y = middle;
+    bool line = false;
+    while (y < window.height() && window.pixel(x, y) != edge) {
+      line = line || window.pixel(x, y) != barBackground;
+      ++y;
+    }
+    QVERIFY2(y < window.height(), qPrintable(QStringLiteral("no board edge in column %1").arg(x)));
+    if (!line) {
+      ++withoutLine;
+      continue;
+    }
+    QVERIFY2(window.pixel(x, y - 1) != barBackground,
+             qPrintable(QStringLiteral("the bar's background shows above the board at (%1, %2)")
+                            .arg(x)
+                            .arg(y - 1)));
+  }
+  QVERIFY(withoutLine * 20 < columns);
 }
 
 void ScaleTest::pressesAtTheScaleDrawTheStickUnderThePointer() {
