@@ -113,12 +113,12 @@ void BoardBox::paintEvent(QPaintEvent* /*event*/) {
   const qreal ratio = PixelRatioOf(painter);
   PaintPersistentImage(painter, inner.topLeft(), ratio);
 
-  // The sticks, in screen pixels. Each: a plain black frame within its rectangle, its colour
-  // inside. A slot without a border would show its colour alone; every stick on the board has
-  // one. (The grey design picture of a slot is never shown: a slot carries it only while it is
-  // off the board.)
-  // Screen pixels from the one nearest to the box's corner, whether the box lies on the pixel
-  // grid or, below a menu bar of a height such as 19 at a ratio of 1.5, half a pixel off it.
+  // The sticks, in screen pixels counted from the one nearest to the box's corner, whether the
+  // box lies on the pixel grid or, below a menu bar of a height such as 19 at a ratio of 1.5,
+  // half a pixel off it. Each: a plain black frame within its rectangle, its colour inside. A
+  // slot without a border would show its colour alone; every stick on the board has one. (The
+  // grey design picture of a slot is never shown: a slot carries it only while it is off the
+  // board.)
   const QPointF corner(painter.deviceTransform().dx(), painter.deviceTransform().dy());
   painter.scale(1.0 / ratio, 1.0 / ratio);
   painter.translate(qRound(corner.x()) - corner.x(), qRound(corner.y()) - corner.y());

@@ -28,8 +28,8 @@ QAction* MenuEntry(const Form1& form, const char* name) {
 
 // Counts the board's cells that show Blue's and Yellow's token, by the token's middle pixel.
 std::array<int, 2> TokensShown(const Form1& form, const QImage& client) {
-  const QRgb blue = Picture("blue_token.png").pixel(10, 10) & 0xFFFFFF;
-  const QRgb yellow = Picture("yellow_token.png").pixel(10, 10) & 0xFFFFFF;
+  const QRgb blue = PictureImage("blue_token.png").pixel(10, 10) & 0xFFFFFF;
+  const QRgb yellow = PictureImage("yellow_token.png").pixel(10, 10) & 0xFFFFFF;
   std::array<int, 2> shown{0, 0};
   for (std::int16_t r = 0; r < 10; ++r) {
     for (std::int16_t c = 0; c < 10; ++c) {
@@ -283,7 +283,7 @@ void PlayTest::optionsSurviveNewGame() {
   QCOMPARE(ScoreText(form, 1), QStringLiteral("0"));
   // Yellow first against a person: Yellow's token shows, and the first press is Yellow's.
   ClickButton(form, "Command2");
-  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("yellow_token.png"), {312, 312}));
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("yellow_token.png"), {312, 312}));
   QCOMPARE(shown.random.draws, 0);
 }
 
@@ -306,7 +306,7 @@ void PlayTest::wholeGameAgainstTheComputer() {
   const bool yellowFirst = first != "wg(0)";
   QCOMPARE(SticksIn(form, StickState::LastMove).size(), std::size_t{yellowFirst ? 1u : 0u});
   QCOMPARE(SticksIn(form, StickState::Free).size(), std::size_t{yellowFirst ? 131u : 132u});
-  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("blue_token.png"), {312, 312}));
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("blue_token.png"), {312, 312}));
   PlayBlueToTheEnd(form);
   CheckFullBoard(form);
 }
@@ -332,7 +332,7 @@ void PlayTest::wholeGameBetweenTwoPeople() {
     // A stick that closes nothing passes the turn; the indicator shows who is to move.
     if (ScoreText(form, player) == before) player = 1 - player;
     QVERIFY(ShowsPictureOverPaper(
-        client, Picture(player == 0 ? "blue_token.png" : "yellow_token.png"), {312, 312}));
+        client, PictureImage(player == 0 ? "blue_token.png" : "yellow_token.png"), {312, 312}));
   }
   QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{previous});
   CheckFullBoard(form);

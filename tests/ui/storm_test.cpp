@@ -134,7 +134,7 @@ class Storm {
         random_(static_cast<std::uint32_t>(rng_())),
         blueMiddle_(Middle("blue")),
         yellowMiddle_(Middle("yellow")),
-        paper_(Picture("paper.jpg")) {}
+        paper_(PictureImage("paper.jpg")) {}
   ~Storm() { EndProgram(); }
   Storm(const Storm&) = delete;
   Storm& operator=(const Storm&) = delete;
@@ -155,7 +155,7 @@ class Storm {
 
  private:
   static QRgb Middle(const char* colour) {
-    return Picture((std::string(colour) + "_token.png").c_str()).pixel(10, 10) & 0xFFFFFF;
+    return PictureImage((std::string(colour) + "_token.png").c_str()).pixel(10, 10) & 0xFFFFFF;
   }
 
   [[noreturn]] void Fail(const std::string& what) const { throw std::logic_error(what); }

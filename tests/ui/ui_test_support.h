@@ -104,7 +104,8 @@ inline QRgb AtBoard(const QImage& client, QPoint board) {
   return client.pixel(BoardToClient(board)) & 0xFFFFFF;
 }
 
-inline QImage Picture(const char* name) {
+// A built-in picture at its natural size, as an image.
+inline QImage PictureImage(const char* name) {
   return ui::Picture(QLatin1String(name))
       .ForRatio(1.0)
       .toImage()
@@ -126,7 +127,7 @@ inline bool AgainstComputer(const Form1& form) {
 // True when the grab shows `picture` at board pixel topLeft over the paper: each opaque pixel
 // as it is, the paper at each transparent one.
 inline bool ShowsPictureOverPaper(const QImage& client, const QImage& picture, QPoint topLeft) {
-  static const QImage paper = Picture("paper.jpg");
+  static const QImage paper = PictureImage("paper.jpg");
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const QPoint at = topLeft + QPoint(x, y);

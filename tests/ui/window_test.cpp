@@ -100,7 +100,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
   ShownForm shown;
   Form1& form = *shown.form;
   const QImage client = GrabClient(form);
-  const QImage paper = Picture("paper.jpg");
+  const QImage paper = PictureImage("paper.jpg");
   QCOMPARE(client.size(), QSize(347, 347));
 
   // Every stick on the board: its colour inside, a black frame at its edge (whichever edge
@@ -143,7 +143,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
 void WindowTest::boardLabelsStayPureBlueWhileTheBoardIsDisabled() {
   ShownForm shown;
   Form1& form = *shown.form;
-  const QImage paper = Picture("paper.jpg");
+  const QImage paper = PictureImage("paper.jpg");
   QVERIFY(!Find<QWidget>(form, "Picture1")->isEnabled());
   const QImage disabled = GrabClient(form);
 
@@ -203,7 +203,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
 
   const Pixel p = TokenPosition({2, 2});
   const QPoint at(p.x, p.y);
-  const QImage yellow = Picture("yellow_token.png");
+  const QImage yellow = PictureImage("yellow_token.png");
   const QImage before = GrabClient(form);
   QVERIFY(ShowsPictureOverPaper(before, yellow, at));
 
@@ -215,7 +215,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
 
   // A new game sets the background again, and the token is gone.
   Item(form, "menu(0)")->trigger();
-  const QImage paper = Picture("paper.jpg");
+  const QImage paper = PictureImage("paper.jpg");
   const QImage after = GrabClient(form);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
@@ -317,9 +317,9 @@ void WindowTest::indicatorShowsThePlayerToMove() {
   Form1& form = *shown.form;
   StartHumanGame(form);
   const QPoint corner(312, 312);
-  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("blue_token.png"), corner));
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("blue_token.png"), corner));
   PressStick(form, 44);
-  QVERIFY(ShowsPictureOverPaper(GrabClient(form), Picture("yellow_token.png"), corner));
+  QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("yellow_token.png"), corner));
 }
 
 void WindowTest::helpPanelLayout() {
@@ -347,8 +347,8 @@ void WindowTest::helpPanelLayout() {
     QCOMPARE(client.pixel(at) & 0xFFFFFF, black);
   }
   // The wood, with the logo at its natural size, its transparent parts showing the wood.
-  const QImage wood = Picture("wood.jpg");
-  const QImage logo = Picture("logo.png");
+  const QImage wood = PictureImage("wood.jpg");
+  const QImage logo = PictureImage("logo.png");
   const QPoint inner(12, 12);
   QCOMPARE(client.pixel(inner + QPoint(200, 20)) & 0xFFFFFF, wood.pixel(200, 20) & 0xFFFFFF);
   for (int y = 0; y < logo.height(); ++y) {
@@ -423,7 +423,7 @@ void WindowTest::picturesHaveTheirSizesAndTransparency() {
       {"cursor.png", {32, 32}, -1},
   };
   for (const Case& c : cases) {
-    const QImage image = Picture(c.name);
+    const QImage image = PictureImage(c.name);
     QCOMPARE(image.size(), c.size);
     QCOMPARE(ui::Picture(QLatin1String(c.name)).ForRatio(2.0).size(), c.size * 2);
     int transparent = 0;
@@ -437,10 +437,10 @@ void WindowTest::picturesHaveTheirSizesAndTransparency() {
     }
   }
   // The tokens' corners are the transparent parts; the logo leaves its top five rows empty.
-  const QImage token = Picture("blue_token.png");
+  const QImage token = PictureImage("blue_token.png");
   QCOMPARE(qAlpha(token.pixel(0, 0)), 0);
   QCOMPARE(qAlpha(token.pixel(10, 10)), 255);
-  const QImage logo = Picture("logo.png");
+  const QImage logo = PictureImage("logo.png");
   for (int x = 0; x < logo.width(); ++x) {
     for (int y = 0; y < 5; ++y) QCOMPARE(qAlpha(logo.pixel(x, y)), 0);
   }
@@ -452,7 +452,7 @@ void WindowTest::handPointerHoldsOverTheWholeWindow() {
   const QCursor cursor = form.cursor();
   QCOMPARE(cursor.hotSpot(), QPoint(0, 0));
   const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-  QCOMPARE(hand, Picture("cursor.png"));
+  QCOMPARE(hand, PictureImage("cursor.png"));
   QCOMPARE(qAlpha(hand.pixel(0, 0)), 255);  // the fingertip is on the hot spot
   // The window system gets the same pointer for the window.
   const QCursor windowCursor = form.windowHandle()->cursor();
