@@ -6,118 +6,79 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/int16.h"
-
 namespace quelt {
 
 namespace {
 
-void CheckIndex(int index) {
-  if (index < 0 || index >= kSlotCount) {
-    throw std::out_of_range("stick index " + std::to_string(index) + " is outside 0 to 219");
+std::size_t CheckedIndex(StickIndex k) {
+  if (k < 0 || k >= kSlotCount) {
+    throw std::out_of_range("stick index " + std::to_string(k) + " is outside 0 to 219");
   }
+  return static_cast<std::size_t>(k);
 }
+
+// How many positions a grid line leaves out at each end: the octagon's cut corners.
+constexpr int Inset(int line) { return line <= 3 ? 3 - line : (line >= 7 ? line - 7 : 0); }
 
 }  // namespace
 
-StickBoard::StickBoard() { slots_.at(kLightGreenDesignSlot).colour = kFreeHorizontal; }
+StickState StickBoard::GetStickState(StickIndex k) const { return states_.at(CheckedIndex(k)); }
 
-Slot& StickBoard::slot(int index) {
-  CheckIndex(index);
-  return slots_.at(static_cast<std::size_t>(index));
+void StickBoard::SetStickState(StickIndex k, StickState state) {
+  states_.at(CheckedIndex(k)) = state;
 }
 
-const Slot& StickBoard::slot(int index) const {
-  CheckIndex(index);
-  return slots_.at(static_cast<std::size_t>(index));
-}
-
-StickState StickBoard::GetStickState(int index) const {
-  const Slot& s = slot(index);
-  if (!s.visible) return StickState::Hidden;
-  if (s.colour == kBlack) return StickState::Drawn;
-  if (s.colour == kRed) return StickState::LastMove;
-  return StickState::Free;
-}
-
-void StickBoard::PrepareSlots() {
-  for (int i = 0; i < kSlotCount; ++i) {
-    Slot& s = slot(i);
-    s.container = Container::Board;
-    s.persistentDrawing = true;
-    s.visible = false;
-  }
-}
+void StickBoard::PrepareSlots() { states_.fill(StickState::Hidden); }
 
 void StickBoard::LayOutOctagon() {
-  // A board stick shows no picture, only its fixed single border and its colour inside.
-  auto place = [](Slot& s, int left, int top, int width, int height) {
-    s.hasPicture = false;
-    s.width = To16(width);
-    s.height = To16(height);
-    s.border = Border::FixedSingle;
-    s.left = To16(left);
-    s.top = To16(top);
-  };
-  int inset = 3;
   for (int i = 0; i <= 10; ++i) {
+    const int inset = Inset(i);
     for (int j = inset; j <= 9 - inset; ++j) {
-      Slot& h = slot(10 * i + j);
-      Slot& v = slot(110 + 10 * i + j);
-      place(h, kGridSpacing * j - 1, kGridSpacing * i - 1, 36, 9);
-      place(v, kGridSpacing * i - 1, kGridSpacing * j - 1, 9, 41);
-
-      // Inner sticks are green; the two at the ends of each line are border sticks, except on
-      // the long lines 4 to 6, and lines 0 and 10 are border all along.
+      // Inner sticks are free; the two at the ends of each line are border sticks, except on
+      // the long lines 4 to 6, and lines 0 and 10 are border all along. The vertical sticks
+      // are the horizontal ones transposed, so each pair shares its state.
       const bool inner = (j != inset && j != 9 - inset) || (4 <= i && i <= 6);
-      if (inner && i % 10 != 0) {
-        h.colour = kFreeHorizontal;
-        v.colour = kFreeVertical;
-      } else {
-        h.colour = kBlack;
-        v.colour = kBlack;
-      }
-      h.visible = true;
-      v.visible = true;
+      const StickState state = inner && i % 10 != 0 ? StickState::Free : StickState::Drawn;
+      SetStickState(10 * i + j, state);
+      SetStickState(kHorizontalCount + 10 * i + j, state);
     }
-    if (i < 3) --inset;
-    if (i > 6) ++inset;
   }
 }
 
-bool IsSpareSlot(int index) {
-  CheckIndex(index);
-  const int k = IsHorizontal(index) ? index : index - kHorizontalCount;
-  const int line = k / 10;
+bool IsSpareSlot(StickIndex k) {
+  CheckedIndex(k);
+  const int line = (IsHorizontal(k) ? k : k - kHorizontalCount) / 10;
   const int j = k % 10;
-  const int inset = line <= 3 ? 3 - line : (line >= 7 ? line - 7 : 0);
-  return j < inset || j > 9 - inset;
+  return j < Inset(line) || j > 9 - Inset(line);
 }
 
-CellSideIndexes CellSides(int row, int column) {
-  return {To16(10 * row + column), To16(10 * (row + 1) + column), To16(110 + 10 * column + row),
-          To16(110 + 10 * (column + 1) + row)};
+CellSideIndexes CellSides(int r, int c) {
+  return {10 * r + c, 10 * (r + 1) + c, kHorizontalCount + 10 * c + r,
+          kHorizontalCount + 10 * (c + 1) + r};
 }
 
 std::array<NeighbourCell, 2> CellsBeside(StickIndex k) {
-  CheckIndex(k);
+  CheckedIndex(k);
+  const int j = k % 10;
   if (IsHorizontal(k)) {
     const int i = k / 10;
-    const int j = k % 10;
-    return {{{{To16(i - 1), To16(j)},
-              {To16(k - 10), To16(110 + 10 * j + i - 1), To16(110 + 10 * (j + 1) + i - 1)}},
-             {{To16(i), To16(j)},
-              {To16(k + 10), To16(110 + 10 * j + i), To16(110 + 10 * (j + 1) + i)}}}};
+    return {{{{i - 1, j}, {k - 10, 110 + 10 * j + i - 1, 110 + 10 * (j + 1) + i - 1}},
+             {{i, j}, {k + 10, 110 + 10 * j + i, 110 + 10 * (j + 1) + i}}}};
   }
   const int i = k / 10 - 11;
-  const int j = k % 10;
-  return {
-      {{{To16(j), To16(i - 1)}, {To16(k - 10), To16(10 * j + i - 1), To16(10 * (j + 1) + i - 1)}},
-       {{To16(j), To16(i)}, {To16(k + 10), To16(10 * j + i), To16(10 * (j + 1) + i)}}}};
+  return {{{{j, i - 1}, {k - 10, 10 * j + i - 1, 10 * (j + 1) + i - 1}},
+           {{j, i}, {k + 10, 10 * j + i, 10 * (j + 1) + i}}}};
 }
 
-Pixel TokenPosition(Cell cell) {
-  return {To16(kGridSpacing * cell.column + 10), To16(kGridSpacing * cell.row + 10)};
+bool OnBoard(const StickBoard& sticks, Cell cell) {
+  if (cell.row < 0 || cell.row >= kGridSize || cell.column < 0 || cell.column >= kGridSize) {
+    return false;
+  }
+  const CellSideIndexes s = CellSides(cell.row, cell.column);
+  for (StickIndex side : {s.top, s.bottom, s.left, s.right}) {
+    if (sticks.GetStickState(side) == StickState::Hidden) return false;
+  }
+  return true;
 }
 
 }  // namespace quelt

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/int16.h"
 
 // How the count follows the board.
 //
@@ -63,7 +62,7 @@ const Geometry& TheGeometry() {
     Geometry g;
     int outer = 0;
     for (int s = 0; s < kSlotCount; ++s) {
-      const std::array<NeighbourCell, 2> beside = CellsBeside(static_cast<StickIndex>(s));
+      const std::array<NeighbourCell, 2> beside = CellsBeside(s);
       for (std::size_t i = 0; i < 2; ++i) {
         const Cell cell = beside.at(i).cell;
         if (OnGrid(cell)) {
@@ -226,7 +225,7 @@ class Chains {
         const Byte beyond = Across(static_cast<Byte>(third), end.cell);
         if (position_.freeSides.at(beyond) == 2) given += chains_.at(chainOf_.at(beyond)).cells;
       }
-      const auto entry = To16(atLeast + given);
+      const auto entry = static_cast<std::int16_t>(atLeast + given);
       for (Byte i = chain.firstStick; i < chain.lastStick; ++i) table.at(sticks_.at(i)) = entry;
     }
   }
@@ -326,7 +325,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
     claimedAnyway = claims.Follow(position);
     for (int s = 0; s < kSlotCount; ++s) {
-      if (asFound->share.at(At(s)) == kFree) table.at(At(s)) = To16(claimedAnyway);
+      if (asFound->share.at(At(s)) == kFree) table.at(At(s)) = static_cast<std::int16_t>(claimedAnyway);
     }
     inChainsCount = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {
@@ -351,7 +350,7 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
       for (Byte cell : geometry.cellsBeside.at(At(s))) {
         closedByIt += asFound->freeSides.at(cell) == 1 ? 1 : 0;
       }
-      table.at(At(s)) = To16(claimedAnyway - closedByIt);
+      table.at(At(s)) = static_cast<std::int16_t>(claimedAnyway - closedByIt);
     }
   }
   return table;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/int16.h"
 #include "computer/give_away.h"
 
 namespace quelt {
@@ -30,20 +29,24 @@ bool OtherSidesDrawn(const StickCodes& codes, const NeighbourCell& beside) {
 }  // namespace
 
 StickCodes TakeStickCodes(const StickBoard& sticks) {
-  // 0, then -1 if the slot is hidden, then 255 if it is black; worked out without branches,
-  // since black and green sticks lie mixed on the board.
+  // A look-up by state, with no branch, since drawn and free sticks lie mixed on the board.
+  // The last move counts as free: none is on the board while the computer thinks.
+  static constexpr std::array<std::int16_t, 4> kCodeOf = {kCodeHidden, kCodeFree, kCodeDrawn,
+                                                          kCodeFree};
+  static_assert(static_cast<int>(StickState::Hidden) == 0 &&
+                static_cast<int>(StickState::Free) == 1 &&
+                static_cast<int>(StickState::Drawn) == 2 &&
+                static_cast<int>(StickState::LastMove) == 3);
   StickCodes codes;
   std::size_t i = 0;
-  for (const Slot& s : sticks.allSlots()) {
-    const int black = -static_cast<int>(s.colour == kBlack);  // all ones when black
-    const int notBlack = static_cast<int>(s.visible) - 1;     // 0 when visible, -1 when hidden
-    codes.at(i++) = static_cast<std::int16_t>((black & kCodeDrawn) | (~black & notBlack));
+  for (const StickState state : sticks.states()) {
+    codes.at(i++) = kCodeOf.at(static_cast<std::size_t>(state));
   }
   return codes;
 }
 
-std::int16_t ClosingCount(const StickCodes& codes, StickIndex s) {
-  std::int16_t closed = 0;
+int ClosingCount(const StickCodes& codes, StickIndex s) {
+  int closed = 0;
   for (const NeighbourCell& beside : CellsBeside(s)) {
     if (OtherSidesDrawn(codes, beside)) ++closed;
   }
@@ -59,17 +62,17 @@ StickIndex PickFromGiveAway(const GiveAwayTable& giveAway, float r) {
     throw std::domain_error("random number " + std::to_string(r) + " is outside [0, 1)");
   }
   // Three walks over the table, the first two without branches.
-  std::int16_t smallest = 255;
+  std::int16_t smallest = kNotACandidate;
   for (std::int16_t entry : giveAway) smallest = std::min(smallest, entry);
   int n = 0;
   for (std::int16_t entry : giveAway) n += entry == smallest ? 1 : 0;
   // In double the product is exact (24-bit r times n <= 220). In float it can round up across a
   // whole number: 0.13f * 100 gives 13.0, though the exact product lies just below 13.
-  const auto k = To16(static_cast<long long>(std::floor(static_cast<double>(r) * n)) + 1);
+  const int k = static_cast<int>(std::floor(static_cast<double>(r) * n)) + 1;
   int seen = 0;
   for (int i = 0; i < kSlotCount; ++i) {
     seen += giveAway.at(static_cast<std::size_t>(i)) == smallest ? 1 : 0;
-    if (seen == k) return smallest >= 255 ? StickIndex{-1} : static_cast<StickIndex>(i);
+    if (seen == k) return smallest >= kNotACandidate ? -1 : i;
   }
   throw std::logic_error("rank " + std::to_string(k) + " beyond the " + std::to_string(n) +
                          " smallest entries");

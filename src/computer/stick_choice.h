@@ -14,11 +14,12 @@
 
 namespace quelt {
 
-// For each stick: 0, then -1 if the slot is hidden, then 255 if it is black.
+// For each stick: -1 when hidden, 255 when drawn, 0 when free (or, on no board the computer
+// sees, the last move).
 StickCodes TakeStickCodes(const StickBoard& sticks);
 
 // How many of the two cells beside the free stick s would be closed by drawing it.
-std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
+int ClosingCount(const StickCodes& codes, StickIndex s);
 
 // Per stick: 255 when it is not a candidate (black or hidden), otherwise the number of cells
 // the opponent could claim one after another once the computer had drawn it.

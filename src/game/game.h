@@ -1,72 +1,110 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The game flow: the board's stick slots, the two scores and whose turn it is, and the
-// operations the window's handlers call: a new game, the start of play, a player's stick,
-// Yellow's turn when the computer plays it, and the menus' rules for the help panel and the
-// options.
+// A game of Quelt: its phase, both options, the stick board, the two scores, the player to move
+// and who claimed each cell, and the operations that players cause. Whoever shows the game
+// reads it through the const accessors and hears of every change through a GameObserver.
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <optional>
 
 #include "board/stick_board.h"
+#include "game/game_observer.h"
 #include "game/random_source.h"
-#include "game/window_port.h"
 
 namespace quelt {
 
-inline constexpr std::int16_t kBlue = 0;
-inline constexpr std::int16_t kYellow = 1;
+enum class Player { Blue = 0, Yellow = 1 };
+
+constexpr Player Opposite(Player player) {
+  return player == Player::Blue ? Player::Yellow : Player::Blue;
+}
+
+// Who plays Yellow: a second person at the same mouse, or the computer.
+enum class Opponent { Human = 0, Computer = 1 };
+// Who moves first when play starts.
+enum class FirstPlayer { Blue = 0, Yellow = 1, Random = 2 };
+
+// Set-up: after a new game; the options can be changed and help opened. HelpShown: the help
+// panel covers the board (from Set-up only). Play: from Continue to the next new game; once
+// every stick is drawn the board is full and every press is refused.
+enum class Phase { SetUp, HelpShown, Play };
 
 class Game {
  public:
-  Game(WindowPort& window, RandomSource& random) : window_(window), random_(random) {}
+  // A game in Set-up on a fresh board, as NewGame leaves it. The observer and the random source
+  // must outlive the game.
+  Game(GameObserver& observer, RandomSource& random);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // The new-game sequence: at start-up, before the window first shows, and at every
-  // "New game". Leaves the window in Set-up with a fresh board and both scores 0.
-  void NewGame();
-  // "Continue": starts play, decides who moves first and lets the computer move at once when
-  // Yellow moves first against it.
-  void StartPlay();
-  // The player to move draws stick k, pressed with any mouse button while the board takes
-  // presses. A drawn or red stick only beeps.
-  void DrawStick(StickIndex k);
-  // Yellow's whole turn against the computer: claims every cell it can, draws one stick
-  // (shown red) and hands the turn back to Blue. Play runs it whenever the computer is to move.
-  void ComputerTurn();
+  // What players cause. Each tells the observer once, when it is done. An operation that the
+  // phase does not offer (see the Can... questions below) is a programming error and throws
+  // std::logic_error, changing nothing.
 
-  // "Help" hides the board and shows the help panel; its "OK" does the reverse.
+  // "New game", at any time: a fresh board, both scores 0, Blue to move, Set-up. The options
+  // stay as they are.
+  void NewGame();
+  // An option's menu item, in Set-up or with help shown.
+  void ChooseOption(Opponent opponent);
+  void ChooseOption(FirstPlayer first);
+  // "Help" and the help panel's "OK".
   void ShowHelp();
   void CloseHelp();
-  // An option's menu item: clears every check mark of its group, in order, then checks the
-  // item, so exactly one stays checked, also when the checked item is chosen again.
-  void ChooseOption(OptionGroup group, std::int16_t item);
+  // "Continue": starts play, decides who moves first (one random number for "Random") and lets
+  // the computer move at once when Yellow moves first against it.
+  void StartPlay();
+  // The player to move draws stick k, in play. A drawn stick or the last move is refused: the
+  // observer hears PressRefused and nothing changes. A hidden slot is never pressed (it throws).
+  void DrawStick(StickIndex k);
+  // Yellow's whole turn against the computer, in play with Yellow to move: claims every cell it
+  // can, draws the stick ChooseComputerStick picks (one random number on every turn; the stick
+  // shows as the last move) and hands the turn to Blue. Play runs it whenever the computer is
+  // to move; it is public for tests and benchmarks that set up a position.
+  void ComputerTurn();
 
-  // Cells claimed by Blue (0) and Yellow (1). Checked: any other index throws.
-  std::int16_t Score(int player) const { return score_.at(CheckedPlayer(player)); }
-  std::int16_t Player() const { return player_; }
+  // The read-only view of the whole state.
+  Phase phase() const { return phase_; }
+  Opponent opponent() const { return opponent_; }
+  FirstPlayer firstPlayer() const { return firstPlayer_; }
   const StickBoard& sticks() const { return sticks_; }
+  int Score(Player player) const { return score_.at(Index(player)); }
+  Player PlayerToMove() const { return player_; }
+  // Who claimed the cell, if anyone. Checked: a cell off the 10 by 10 grid throws.
+  std::optional<Player> ClaimedBy(Cell cell) const;
+  // No stick is free: every press is refused until the next new game.
+  bool BoardFull() const;
 
-  // Puts the game at a position set up by hand, for tests and benchmarks: the sticks, both
-  // scores and the player to move. The window is not told.
-  void SetUpPosition(const StickBoard& sticks, std::array<std::int16_t, 2> scores,
-                     std::int16_t player);
+  // What the phase offers, which the window's controls show as enabled.
+  bool CanChooseOptions() const { return phase_ != Phase::Play; }  // the Options menu
+  bool CanShowHelp() const { return phase_ != Phase::Play; }       // the Help entry
+  bool CanCloseHelp() const { return phase_ == Phase::HelpShown; }  // the panel's OK
+  bool CanStartPlay() const { return phase_ == Phase::SetUp; }     // Continue, uncovered
+  bool TakesPresses() const { return phase_ == Phase::Play; }      // the board
+
+  // Puts the game in play at a position set up by hand, for tests and benchmarks: the sticks,
+  // both scores and the player to move, with no cell claimed yet. The observer is not told.
+  void SetUpPosition(const StickBoard& sticks, std::array<int, 2> scores, Player toMove);
 
  private:
-  static std::size_t CheckedPlayer(int player);
-  void AddToScore(int player, std::int16_t cells);
-  void SetPlayer(std::int16_t player);
+  static std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
+  static std::size_t CellIndex(Cell cell);
+  void Require(bool offered, const char* operation) const;
+  void Claim(Cell cell, Player player);
   bool ComputerIsToMove() const;
-  void BuildBoard();
+  void PlayComputerTurn();
 
-  WindowPort& window_;
+  GameObserver& observer_;
   RandomSource& random_;
+  Phase phase_ = Phase::SetUp;
+  Opponent opponent_ = Opponent::Computer;
+  FirstPlayer firstPlayer_ = FirstPlayer::Random;
   StickBoard sticks_;
-  std::array<std::int16_t, 2> score_{};
-  std::int16_t player_ = kBlue;
+  std::array<int, 2> score_{};
+  Player player_ = Player::Blue;
+  // Row * 10 + column of the 10 by 10 grid.
+  std::array<std::optional<Player>, kGridSize * kGridSize> claimed_{};
 };
 
 }  // namespace quelt

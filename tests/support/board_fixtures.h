@@ -14,7 +14,7 @@
 
 namespace quelt::testing {
 
-// A board as the new-game sequence leaves it: 40 black border sticks, 132 green.
+// A board as the new-game sequence leaves it: 40 drawn border sticks, 132 free.
 inline StickBoard FreshBoard() {
   StickBoard sticks;
   sticks.PrepareSlots();
@@ -25,8 +25,8 @@ inline StickBoard FreshBoard() {
 // The sticks in one state, in index order.
 inline std::vector<StickIndex> SticksIn(const StickBoard& sticks, StickState state) {
   std::vector<StickIndex> found;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (sticks.GetStickState(i) == state) found.push_back(static_cast<StickIndex>(i));
+  for (StickIndex i = 0; i < kSlotCount; ++i) {
+    if (sticks.GetStickState(i) == state) found.push_back(i);
   }
   return found;
 }
@@ -35,40 +35,41 @@ inline std::vector<StickIndex> FreeSticks(const StickBoard& sticks) {
   return SticksIn(sticks, StickState::Free);
 }
 
-// A fresh board with the given free sticks drawn black.
-inline StickBoard FreshWithBlack(std::initializer_list<int> black) {
+// A fresh board with the given free sticks drawn.
+inline StickBoard FreshWithDrawn(std::initializer_list<int> drawn) {
   StickBoard sticks = FreshBoard();
-  for (int i : black) {
+  for (int i : drawn) {
     if (sticks.GetStickState(i) != StickState::Free) throw std::logic_error("not a free stick");
-    sticks.slot(i).colour = kBlack;
+    sticks.SetStickState(i, StickState::Drawn);
   }
   return sticks;
 }
 
-// A board on which every stick is black except the given free ones.
+// A board on which every stick is drawn except the given free ones.
 inline StickBoard OnlyFree(std::initializer_list<int> free) {
   StickBoard sticks = FreshBoard();
   const std::set<int> keep(free);
-  for (int i = 0; i < kSlotCount; ++i) {
+  for (StickIndex i = 0; i < kSlotCount; ++i) {
     if (sticks.GetStickState(i) == StickState::Free && keep.count(i) == 0) {
-      sticks.slot(i).colour = kBlack;
+      sticks.SetStickState(i, StickState::Drawn);
     }
   }
   return sticks;
 }
 
-inline bool SameSticks(const StickBoard& a, const StickBoard& b) {
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (!(a.slot(i) == b.slot(i))) return false;
-  }
-  return true;
+// The stick of the last move, or -1 when there is none; more than one is a fault.
+inline StickIndex LastMoveStick(const StickBoard& sticks) {
+  const std::vector<StickIndex> last = SticksIn(sticks, StickState::LastMove);
+  if (last.size() > 1) throw std::logic_error("two sticks marked as the last move");
+  return last.empty() ? -1 : last.front();
 }
 
-// The red stick, or -1 when there is none; more than one is a fault.
-inline int RedStick(const StickBoard& sticks) {
-  const std::vector<StickIndex> red = SticksIn(sticks, StickState::LastMove);
-  if (red.size() > 1) throw std::logic_error("two red sticks");
-  return red.empty() ? -1 : red.front();
+// The board with the last move confirmed, as the next accepted press leaves it.
+inline StickBoard Confirmed(StickBoard sticks) {
+  for (StickIndex i : SticksIn(sticks, StickState::LastMove)) {
+    sticks.SetStickState(i, StickState::Drawn);
+  }
+  return sticks;
 }
 
 }  // namespace quelt::testing
