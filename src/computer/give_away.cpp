@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-
 // How the count follows the board.
 //
 // A cell is claimed when a stick is drawn while its other three sides are drawn. Once a stick
@@ -325,7 +324,8 @@ GiveAwayTable ComputeGiveAway(const StickCodes& snapshot) {
     }
     claimedAnyway = claims.Follow(position);
     for (int s = 0; s < kSlotCount; ++s) {
-      if (asFound->share.at(At(s)) == kFree) table.at(At(s)) = static_cast<std::int16_t>(claimedAnyway);
+      if (asFound->share.at(At(s)) == kFree)
+        table.at(At(s)) = static_cast<std::int16_t>(claimedAnyway);
     }
     inChainsCount = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {

@@ -33,10 +33,9 @@ StickCodes TakeStickCodes(const StickBoard& sticks) {
   // The last move counts as free: none is on the board while the computer thinks.
   static constexpr std::array<std::int16_t, 4> kCodeOf = {kCodeHidden, kCodeFree, kCodeDrawn,
                                                           kCodeFree};
-  static_assert(static_cast<int>(StickState::Hidden) == 0 &&
-                static_cast<int>(StickState::Free) == 1 &&
-                static_cast<int>(StickState::Drawn) == 2 &&
-                static_cast<int>(StickState::LastMove) == 3);
+  static_assert(
+      static_cast<int>(StickState::Hidden) == 0 && static_cast<int>(StickState::Free) == 1 &&
+      static_cast<int>(StickState::Drawn) == 2 && static_cast<int>(StickState::LastMove) == 3);
   StickCodes codes;
   std::size_t i = 0;
   for (const StickState state : sticks.states()) {

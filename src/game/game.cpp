@@ -29,8 +29,7 @@ std::size_t Game::CellIndex(Cell cell) {
 std::optional<Player> Game::ClaimedBy(Cell cell) const { return claimed_.at(CellIndex(cell)); }
 
 bool Game::BoardFull() const {
-  return std::ranges::none_of(sticks_.states(),
-                              [](StickState s) { return s == StickState::Free; });
+  return std::ranges::none_of(sticks_.states(), [](StickState s) { return s == StickState::Free; });
 }
 
 void Game::Require(bool offered, const char* operation) const {
@@ -133,8 +132,8 @@ void Game::DrawStick(StickIndex k) {
       sticks_.SetStickState(i, StickState::Drawn);
     }
   }
-  sticks_.SetStickState(
-      k, opponent_ == Opponent::Computer ? StickState::Drawn : StickState::LastMove);
+  sticks_.SetStickState(k,
+                        opponent_ == Opponent::Computer ? StickState::Drawn : StickState::LastMove);
 
   int closed = 0;
   for (const NeighbourCell& beside : CellsBeside(k)) {

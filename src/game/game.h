@@ -77,11 +77,11 @@ class Game {
   bool BoardFull() const;
 
   // What the phase offers, which the window's controls show as enabled.
-  bool CanChooseOptions() const { return phase_ != Phase::Play; }  // the Options menu
-  bool CanShowHelp() const { return phase_ != Phase::Play; }       // the Help entry
+  bool CanChooseOptions() const { return phase_ != Phase::Play; }   // the Options menu
+  bool CanShowHelp() const { return phase_ != Phase::Play; }        // the Help entry
   bool CanCloseHelp() const { return phase_ == Phase::HelpShown; }  // the panel's OK
-  bool CanStartPlay() const { return phase_ == Phase::SetUp; }     // Continue, uncovered
-  bool TakesPresses() const { return phase_ == Phase::Play; }      // the board
+  bool CanStartPlay() const { return phase_ == Phase::SetUp; }      // Continue, uncovered
+  bool TakesPresses() const { return phase_ == Phase::Play; }       // the board
 
   // Puts the game in play at a position set up by hand, for tests and benchmarks: the sticks,
   // both scores and the player to move, with no cell claimed yet. The observer is not told.

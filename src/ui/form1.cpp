@@ -12,40 +12,31 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "ui/board_box.h"
+#include "ui/board_view.h"
+#include "ui/control_names.h"
 #include "ui/controls.h"
 #include "ui/help_panel.h"
 #include "ui/menu_bar_style.h"
-#include "ui/pictures.h"
 
 namespace quelt::ui {
-
-const char* const kWelcomeText =
-    "  Welcome to Quelt, game programmed by Zemvarik in 2004. Your goal is to get more fields "
-    "than your  opponent (computer or human).";
-const char* const kRuleText =
-    "If you click on green stick it becomes black. If you surround a field by the non green "
-    "sticks it becomes yours and you have one more turn.";
-const char* const kClosingText = "  Good luck. Have a fun.";
 
 namespace {
 
 const QColor kLabelBlue(0, 0, 255);
 
-// A control's design place in twips (15 to the pixel) inside a container with a sunken edge.
-QRect DesignRect(int left, int top, int width, int height) {
-  return QRect(kSunkenEdge + left / 15, kSunkenEdge + top / 15, width / 15, height / 15);
-}
-
-QAction* NamedAction(QMenu* menu, const char* caption, const QString& name) {
+QAction* NamedAction(QMenu* menu, const char* caption, const char* name) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
-  action->setObjectName(name);
+  action->setObjectName(QLatin1String(name));
   return action;
 }
 
-QString Indexed(const char* array, int index) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+QMenu* NamedMenu(QMenu* parent, const char* caption, const char* name) {
+  QMenu* menu = parent->addMenu(QString::fromLatin1(caption));
+  menu->setObjectName(QLatin1String(name));
+  return menu;
 }
+
+std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
 
 }  // namespace
 
@@ -58,14 +49,16 @@ Form1::Form1(RandomSource* injected)
       game_(*this, injected == nullptr ? *ownRandom_ : *injected) {
   BuildControls();
   BuildMenus();
-  // The load event: the new-game sequence runs before the window is first shown.
+  // The load event: a new game, before the window is first shown.
   Form_Load();
 }
 
 Form1::~Form1() = default;
 
+const Picture& Form1::TokenPicture(Player player) const { return tokens_.at(Index(player)); }
+
 void Form1::BuildControls() {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QLatin1String(names::kWindow));
   setWindowTitle(QStringLiteral("Quelt v1.00"));
   // A title bar with the window menu, minimise and close, and no maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -92,55 +85,48 @@ void Form1::BuildControls() {
   // The window is exactly as large as the menu bar and the client area; it cannot be resized.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  // Created bottom first: the board, then "Continue" above it. The help panel goes on top when
-  // the new-game sequence moves it into the window.
-  picture1_ = new BoardBox(game_.sticks(), client_);
+  // Created bottom first: the board, "Continue" above it, the help panel on top of both.
+  boardView_ = new BoardView(game_, paper_, {&tokens_.at(0), &tokens_.at(1)}, client_);
+  boardView_->setObjectName(QLatin1String(names::kBoard));
 
-  label2_ = new PlainLabel(QStringLiteral("Label2"), picture1_);
-  label3_ = new PlainLabel(QStringLiteral("Label3"), picture1_);
-  bodi_.at(0) = new PlainLabel(Indexed("bodi", 0), picture1_);
-  bodi_.at(1) = new PlainLabel(Indexed("bodi", 1), picture1_);
   struct LabelDesign {
-    PlainLabel* label;
+    const char* name;
     int left, top, width, height;
     const char* text;
     Qt::Alignment alignment;
   };
   for (const LabelDesign& d : {
-           LabelDesign{label2_, 8, 8, 33, 17, "Blue", Qt::AlignLeft},
-           LabelDesign{label3_, 288, 8, 57, 17, "Yellow", Qt::AlignLeft},
-           LabelDesign{bodi_.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft},
-           LabelDesign{bodi_.at(1), 304, 40, 33, 17, "0", Qt::AlignRight},
+           LabelDesign{names::kBlueHeading, 8, 8, 33, 17, "Blue", Qt::AlignLeft},
+           LabelDesign{names::kYellowHeading, 288, 8, 57, 17, "Yellow", Qt::AlignLeft},
+           LabelDesign{names::kScoreLabels.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft},
+           LabelDesign{names::kScoreLabels.at(1), 304, 40, 33, 17, "0", Qt::AlignRight},
        }) {
-    d.label->setGeometry(
-        QRect(BoardBox::BoardToWidget(QPoint(d.left, d.top)), QSize(d.width, d.height)));
-    d.label->setFont(SansFont(13));
-    d.label->setColour(kLabelBlue);
-    d.label->setAlignment(d.alignment);
-    d.label->setText(QString::fromLatin1(d.text));
+    auto* label = new PlainLabel(QLatin1String(d.name), boardView_);
+    label->setGeometry(
+        QRect(BoardView::BoardToWidget(QPoint(d.left, d.top)), QSize(d.width, d.height)));
+    label->setFont(SansFont(13));
+    label->setColour(kLabelBlue);
+    label->setAlignment(d.alignment);
+    label->setText(QString::fromLatin1(d.text));
+    for (std::size_t p = 0; p < 2; ++p) {
+      if (d.name == names::kScoreLabels.at(p)) scoreLabels_.at(p) = label;
+    }
   }
 
-  image2_ = new ImageBox(QStringLiteral("Image2"), picture1_);
-  image2_->setGeometry(QRect(BoardBox::BoardToWidget(QPoint(312, 312)), QSize(20, 20)));
-  image2_->setPicture(ikona(0));
+  turnIndicator_ = new ImageBox(QLatin1String(names::kTurnIndicator), boardView_);
+  turnIndicator_->setGeometry(QRect(BoardView::BoardToWidget(QPoint(312, 312)), QSize(20, 20)));
 
-  command2_ = new QPushButton(QStringLiteral("Continue"), client_);
-  command2_->setObjectName(QStringLiteral("Command2"));
-  command2_->setGeometry(136, 152, 81, 25);
-  command2_->setFont(SansFont(11));
-  command2_->setAutoDefault(false);
-  connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  continueButton_ = new QPushButton(QStringLiteral("Continue"), client_);
+  continueButton_->setObjectName(QLatin1String(names::kContinueButton));
+  continueButton_->setGeometry(136, 152, 81, 25);
+  continueButton_->setFont(SansFont(11));
+  continueButton_->setAutoDefault(false);
+  connect(continueButton_, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
-  // In the design the help panel lies inside the board box at (152, 8), 145 x 97, with its
-  // text and OK button at small design places; the new-game sequence lays it out and moves
-  // it into the window.
-  picture2_ = new HelpPanel(wood_, logo_, picture1_);
-  picture2_->setGeometry(DesignRect(2280, 120, 2175, 1455));
-  picture2_->label()->setGeometry(DesignRect(120, 840, 2055, 615));
-  picture2_->okButton()->setGeometry(DesignRect(600, 390, 855, 345));
-  connect(picture2_->okButton(), &QPushButton::clicked, this, [this] { Command1_Click(); });
+  helpPanel_ = new HelpPanel(wood_, logo_, client_);
+  connect(helpPanel_->okButton(), &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-  connect(picture1_, &BoardBox::stickPressed, this, &Form1::slika_MouseDown);
+  connect(boardView_, &BoardView::stickPressed, this, &Form1::slika_MouseDown);
 }
 
 void Form1::BuildMenus() {
@@ -152,54 +138,42 @@ void Form1::BuildMenus() {
   barStyle->setParent(bar);
   bar->setStyle(barStyle);
 
-  game_menu_ = bar->addMenu(QStringLiteral("Game"));
-  game_menu_->setObjectName(QStringLiteral("game"));
-  menu_.at(0) = NamedAction(game_menu_, "New game", Indexed("menu", 0));
-  menu_.at(1) = NamedAction(game_menu_, "Exit", Indexed("menu", 1));
+  QMenu* gameMenu = bar->addMenu(QStringLiteral("Game"));
+  gameMenu->setObjectName(QLatin1String(names::kGameMenu));
+  QAction* newGame = NamedAction(gameMenu, "New game", names::kGameItems.at(0));
+  QAction* exit = NamedAction(gameMenu, "Exit", names::kGameItems.at(1));
 
-  op_ = bar->addMenu(QStringLiteral("Options"));
-  op_->setObjectName(QStringLiteral("op"));
-  a11111_ = op_->addMenu(QStringLiteral("Your opponent"));
-  a11111_->setObjectName(QStringLiteral("a11111"));
-  oki_.at(0) = NamedAction(a11111_, "Human", Indexed("oki", 0));
-  oki_.at(1) = NamedAction(a11111_, "Computer", Indexed("oki", 1));
-  p38748_ = op_->addMenu(QStringLiteral("Who goes first"));
-  p38748_->setObjectName(QStringLiteral("p38748"));
-  wg_.at(0) = NamedAction(p38748_, "Blue player", Indexed("wg", 0));
-  wg_.at(1) = NamedAction(p38748_, "Yellow player", Indexed("wg", 1));
-  wg_.at(2) = NamedAction(p38748_, "Random", Indexed("wg", 2));
+  optionsMenu_ = bar->addMenu(QStringLiteral("Options"));
+  optionsMenu_->setObjectName(QLatin1String(names::kOptionsMenu));
+  QMenu* opponentMenu = NamedMenu(optionsMenu_, "Your opponent", names::kOpponentMenu);
+  opponentItems_ = {NamedAction(opponentMenu, "Human", names::kOpponentItems.at(0)),
+                    NamedAction(opponentMenu, "Computer", names::kOpponentItems.at(1))};
+  QMenu* firstPlayerMenu = NamedMenu(optionsMenu_, "Who goes first", names::kFirstPlayerMenu);
+  firstPlayerItems_ = {
+      NamedAction(firstPlayerMenu, "Blue player", names::kFirstPlayerItems.at(0)),
+      NamedAction(firstPlayerMenu, "Yellow player", names::kFirstPlayerItems.at(1)),
+      NamedAction(firstPlayerMenu, "Random", names::kFirstPlayerItems.at(2))};
 
   // "Help" is a command on the menu bar itself, with no submenu.
-  pomoc_ = bar->addAction(QStringLiteral("Help"));
-  pomoc_->setObjectName(QStringLiteral("pomoc"));
+  helpItem_ = bar->addAction(QStringLiteral("Help"));
+  helpItem_->setObjectName(QLatin1String(names::kHelpItem));
 
-  // The options show check marks. The items are not put in an exclusive Qt group, which
-  // would draw them as radio buttons: each handler clears its group's marks and checks the
-  // clicked item, so exactly one stays checked, also when the checked item is clicked again
-  // (Qt unchecks it first, and the handler checks it back).
-  for (QAction* a : oki_) a->setCheckable(true);
-  for (QAction* a : wg_) a->setCheckable(true);
-  oki_.at(1)->setChecked(true);
-  wg_.at(2)->setChecked(true);
-
-  for (std::int16_t i = 0; i < 2; ++i) {
-    connect(menu_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
-            [this, i] { menu_Click(i); });
-    connect(oki_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
+  // The options show check marks, set from the game's options. The items are not put in an
+  // exclusive Qt group, which would draw them as radio buttons; Qt toggles a clicked item's mark
+  // first, and the window then sets every mark from the game again.
+  connect(newGame, &QAction::triggered, this, [this] { menu_Click(0); });
+  connect(exit, &QAction::triggered, this, [this] { menu_Click(1); });
+  for (int i = 0; i < 2; ++i) {
+    opponentItems_.at(static_cast<std::size_t>(i))->setCheckable(true);
+    connect(opponentItems_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
             [this, i] { oki_Click(i); });
   }
-  for (std::int16_t i = 0; i < 3; ++i) {
-    connect(wg_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
+  for (int i = 0; i < 3; ++i) {
+    firstPlayerItems_.at(static_cast<std::size_t>(i))->setCheckable(true);
+    connect(firstPlayerItems_.at(static_cast<std::size_t>(i)), &QAction::triggered, this,
             [this, i] { wg_Click(i); });
   }
-  connect(pomoc_, &QAction::triggered, this, [this] { pomoc_Click(); });
-}
-
-const Picture& Form1::ikona(int index) const { return ikona_.at(static_cast<std::size_t>(index)); }
-
-QAction* Form1::OptionItem(OptionGroup group, std::int16_t item) const {
-  const auto i = static_cast<std::size_t>(item);
-  return group == OptionGroup::Opponent ? oki_.at(i) : wg_.at(i);
+  connect(helpItem_, &QAction::triggered, this, [this] { pomoc_Click(); });
 }
 
 // ---- The event handlers ----
@@ -208,113 +182,80 @@ void Form1::Form_Load() { game_.NewGame(); }
 
 void Form1::Command2_Click() { game_.StartPlay(); }
 
-void Form1::slika_MouseDown(std::int16_t Index) { game_.DrawStick(Index); }
+void Form1::slika_MouseDown(int Index) { game_.DrawStick(Index); }
 
-void Form1::menu_Click(std::int16_t Index) {
+void Form1::menu_Click(int Index) {
+  // "New game" exactly as at start-up; "Exit" closes the only window, which ends the program,
+  // asking nothing and saving nothing.
   if (Index == 0) {
-    game_.NewGame();  // exactly as at start-up
+    game_.NewGame();
   } else {
-    // Closing the only window ends the program; nothing is asked and nothing is saved.
     close();
   }
 }
 
-void Form1::oki_Click(std::int16_t Index) { game_.ChooseOption(OptionGroup::Opponent, Index); }
+void Form1::oki_Click(int Index) {
+  game_.ChooseOption(std::array{Opponent::Human, Opponent::Computer}.at(Index));
+}
 
-void Form1::wg_Click(std::int16_t Index) { game_.ChooseOption(OptionGroup::FirstPlayer, Index); }
+void Form1::wg_Click(int Index) {
+  game_.ChooseOption(
+      std::array{FirstPlayer::Blue, FirstPlayer::Yellow, FirstPlayer::Random}.at(Index));
+}
 
 void Form1::pomoc_Click() { game_.ShowHelp(); }
 
 void Form1::Command1_Click() { game_.CloseHelp(); }
 
-// ---- What the game asks of its window ----
+// ---- What the game tells its window ----
 
-void Form1::Beep() {
+void Form1::PressRefused() {
   ++beepCount_;
   beep_.Sound();
-  emit beeped();
 }
 
-void Form1::SetBoardEnabled(bool enabled) { picture1_->setEnabled(enabled); }
+void Form1::StateChanged() {
+  const Phase phase = game_.phase();
 
-void Form1::SetBoardVisible(bool visible) { picture1_->setVisible(visible); }
-
-void Form1::ResetBoardPicture() { picture1_->SetBackgroundPicture(ikona(2)); }
-
-void Form1::PaintToken(std::int16_t player, Pixel topLeft) {
-  picture1_->PaintIntoImage(ikona(player), QPoint(topLeft.x, topLeft.y));
-  emit tokenPainted(player, QPoint(topLeft.x, topLeft.y));
-}
-
-void Form1::SticksChanged() { picture1_->update(); }
-
-void Form1::SetScoreText(std::int16_t player, const std::string& text) {
-  bodi_.at(static_cast<std::size_t>(player))->setText(QString::fromStdString(text));
-}
-
-void Form1::SetIndicatorPicture(std::int16_t player) { image2_->setPicture(ikona(player)); }
-
-void Form1::SetIndicatorVisible(bool visible) { image2_->setVisible(visible); }
-
-void Form1::SetContinueVisible(bool visible) {
-  command2_->setVisible(visible);
-  // In Set-up "Continue" has the keyboard, so Space presses it as a click would; in play no
-  // control has it, so no key does anything.
-  if (!visible) {
-    command2_->clearFocus();
-  } else if (command2_->isEnabled()) {
-    command2_->setFocus(Qt::OtherFocusReason);
+  // The board takes presses only in play, and the help panel hides it.
+  boardView_->setVisible(phase != Phase::HelpShown);
+  boardView_->setEnabled(game_.TakesPresses());
+  boardView_->update();
+  for (Player p : {Player::Blue, Player::Yellow}) {
+    scoreLabels_.at(Index(p))->setText(QString::number(game_.Score(p)));
   }
-}
+  turnIndicator_->setPicture(TokenPicture(game_.PlayerToMove()));
+  turnIndicator_->setVisible(phase == Phase::Play);
 
-void Form1::SetMenuEnabled(Menu menu, bool enabled) {
-  if (menu == Menu::Help) {
-    pomoc_->setEnabled(enabled);
-  } else {
-    op_->menuAction()->setEnabled(enabled);
+  // "Continue" stays until play starts; while the help panel covers it, it cannot be pressed.
+  continueButton_->setVisible(phase != Phase::Play);
+  continueButton_->setEnabled(phase != Phase::HelpShown);
+  helpPanel_->setVisible(phase == Phase::HelpShown);
+
+  helpItem_->setEnabled(game_.CanShowHelp());
+  optionsMenu_->menuAction()->setEnabled(game_.CanChooseOptions());
+  for (std::size_t i = 0; i < opponentItems_.size(); ++i) {
+    opponentItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.opponent()));
   }
-}
-
-void Form1::LayOutHelpLabel() {
-  // Measured in points from the panel's inner area: (10, 80), 220 x 165.
-  HelpLabel* label1 = picture2_->label();
-  label1->setGeometry(QRect(HelpPanel::PointsToWidget(10, 80),
-                            QSize(HelpPanel::PointsToPixels(220), HelpPanel::PointsToPixels(165))));
-  // Set afresh each time, so the text never grows from one game to the next.
-  QString text = QString::fromLatin1(kWelcomeText) + QChar(13);
-  text += QString::fromLatin1(kRuleText);
-  text += QChar(13) + QString::fromLatin1(kClosingText);
-  label1->setText(text);
-}
-
-void Form1::LayOutHelpPanel() {
-  QPushButton* command1 = picture2_->okButton();
-  command1->setGeometry(QRect(HelpPanel::PointsToWidget(180, 205), QSize(57, 23)));
-  picture2_->resize(HelpPanel::kWidth, HelpPanel::kHeight);
-  SetHelpPanelVisible(false);
-  if (picture2_->parentWidget() != client_) picture2_->setParent(client_);
-  picture2_->raise();  // on top of "Continue" and the board
-  picture2_->move(10, 10);
-}
-
-void Form1::SetHelpPanelVisible(bool visible) {
-  // The panel covers "Continue": while it shows, no key may reach the button either, and the
-  // panel's "OK" has the keyboard. Closing the panel gives the keyboard back to "Continue".
-  picture2_->setVisible(visible);
-  command2_->setEnabled(!visible);
-  if (visible) {
-    picture2_->okButton()->setFocus(Qt::OtherFocusReason);
-  } else if (!command2_->isHidden()) {
-    command2_->setFocus(Qt::OtherFocusReason);
+  for (std::size_t i = 0; i < firstPlayerItems_.size(); ++i) {
+    firstPlayerItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.firstPlayer()));
   }
-}
 
-bool Form1::OptionChecked(OptionGroup group, std::int16_t item) const {
-  return OptionItem(group, item)->isChecked();
-}
-
-void Form1::SetOptionChecked(OptionGroup group, std::int16_t item, bool checked) {
-  OptionItem(group, item)->setChecked(checked);
+  // The keyboard: "Continue" has it in Set-up, so Space presses it as a click would; the
+  // panel's "OK" while help shows; in play no control has it, so no key does anything.
+  QPushButton* const okButton = helpPanel_->okButton();
+  switch (phase) {
+    case Phase::SetUp:
+      continueButton_->setFocus(Qt::OtherFocusReason);
+      break;
+    case Phase::HelpShown:
+      okButton->setFocus(Qt::OtherFocusReason);
+      break;
+    case Phase::Play:
+      continueButton_->clearFocus();
+      okButton->clearFocus();
+      break;
+  }
 }
 
 }  // namespace quelt::ui

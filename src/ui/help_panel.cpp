@@ -8,13 +8,27 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "ui/control_names.h"
 #include "ui/controls.h"
 #include "ui/pictures.h"
 
 namespace quelt::ui {
 
+const char* const kWelcomeText =
+    "  Welcome to Quelt, game programmed by Zemvarik in 2004. Your goal is to get more fields "
+    "than your  opponent (computer or human).";
+const char* const kRuleText =
+    "If you click on green stick it becomes black. If you surround a field by the non green "
+    "sticks it becomes yours and you have one more turn.";
+const char* const kClosingText = "  Good luck. Have a fun.";
+
+QString HelpText() {
+  return QString::fromLatin1(kWelcomeText) + QChar(13) + QString::fromLatin1(kRuleText) +
+         QChar(13) + QString::fromLatin1(kClosingText);
+}
+
 HelpLabel::HelpLabel(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("Label1"));
+  setObjectName(QLatin1String(names::kHelpText));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -50,20 +64,27 @@ void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
 
 HelpPanel::HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent)
     : QWidget(parent), wood_(wood) {
-  setObjectName(QStringLiteral("Picture2"));
+  setObjectName(QLatin1String(names::kHelpPanel));
+  setGeometry(10, 10, kWidth, kHeight);
+  hide();
 
-  image1_ = new ImageBox(QStringLiteral("Image1"), this);
-  image1_->setPicture(logo);
-  image1_->setGeometry(QRect(QPoint(kSunkenEdge + 32, kSunkenEdge + 16), QSize(74, 34)));
+  logo_ = new ImageBox(QLatin1String(names::kLogo), this);
+  logo_->setPicture(logo);
+  logo_->setGeometry(QRect(QPoint(kSunkenEdge + 32, kSunkenEdge + 16), QSize(74, 34)));
 
-  label1_ = new HelpLabel(this);
-  label1_->setFont(SansFont(11));
+  // The text and the button are placed in points from the inner area.
+  helpText_ = new HelpLabel(this);
+  helpText_->setFont(SansFont(11));
+  helpText_->setGeometry(
+      QRect(PointsToWidget(10, 80), QSize(PointsToPixels(220), PointsToPixels(165))));
+  helpText_->setText(HelpText());
 
-  command1_ = new QPushButton(QStringLiteral("OK"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setFont(InformalFont(16));
-  command1_->setAutoDefault(false);
-  command1_->setDefault(false);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName(QLatin1String(names::kHelpOkButton));
+  okButton_->setFont(InformalFont(16));
+  okButton_->setAutoDefault(false);
+  okButton_->setDefault(false);
+  okButton_->setGeometry(QRect(PointsToWidget(180, 205), QSize(57, 23)));
 }
 
 QPoint HelpPanel::PointsToWidget(int xPoints, int yPoints) {

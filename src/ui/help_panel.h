@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The help panel: the wood background with the logo, the welcome text and the OK button.
+// The help panel: the wood background with the logo, the help text and the OK button.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,12 @@ namespace quelt::ui {
 
 class ImageBox;
 class Picture;
+
+// The help text: three paragraphs joined by carriage returns (character 13).
+extern const char* const kWelcomeText;
+extern const char* const kRuleText;
+extern const char* const kClosingText;
+QString HelpText();
 
 // The help text label. Its text is the game's help text as it stands, with a carriage return
 // (character 13) between paragraphs; it shows each paragraph on a new line, word-wrapped to its
@@ -41,11 +47,12 @@ class HelpPanel : public QWidget {
   static constexpr int kWidth = 328;
   static constexpr int kHeight = 326;
 
-  // The pictures must outlive the panel.
+  // The panel, laid out with its text, at (10, 10) in the window's client area, hidden. The
+  // pictures must outlive the panel.
   HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent);
 
-  HelpLabel* label() const { return label1_; }
-  QPushButton* okButton() const { return command1_; }
+  HelpLabel* label() const { return helpText_; }
+  QPushButton* okButton() const { return okButton_; }
 
   // The panel measures its controls in points, 4/3 of a pixel, from its inner area.
   static QPoint PointsToWidget(int xPoints, int yPoints);
@@ -56,9 +63,9 @@ class HelpPanel : public QWidget {
 
  private:
   const Picture& wood_;
-  ImageBox* image1_;
-  HelpLabel* label1_;
-  QPushButton* command1_;
+  ImageBox* logo_;
+  HelpLabel* helpText_;
+  QPushButton* okButton_;
 };
 
 }  // namespace quelt::ui

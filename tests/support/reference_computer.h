@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The computer opponent by its literal method, step by step and with no shortcut: the capture
-// pass rescans all 220 sticks until a scan draws nothing, and the give-away count of every
-// candidate re-reads all 220 slots into a fresh StickCodes and rescans all 220 sticks until a
-// scan changes nothing. Its turn and its choice share nothing with src/computer/ except the
-// array types, so the tests and the benchmark can hold the product against them; only the
-// generator of played positions below lets the product choose the computer's sticks.
+// The reference computer opponent: the slow method, done one step after another with no
+// shortcut. The capture pass rescans all 220 sticks until a scan draws nothing, and the
+// give-away count of every candidate re-reads all 220 slots into a fresh StickCodes and rescans
+// all 220 sticks until a scan changes nothing. Its turn and its choice share nothing with
+// src/computer/ except the array types, so the tests and the benchmark can hold the product
+// against them; only the generator of played positions below lets the product choose the
+// computer's sticks.
 #pragma once
 
 #include <array>
@@ -14,21 +15,20 @@
 #include <vector>
 
 #include "board/stick_board.h"
-#include "computer/stick_choice.h"
+#include "computer/stick_codes.h"
 #include "game/game.h"
 #include "game/random_source.h"
-#include "game/window_port.h"
 
 namespace quelt::reference {
 
-// What the literal method did, for tests of its known counts.
+// What the reference did, for tests of its known counts.
 struct Stats {
-  long long propertyReads = 0;  // a visible flag or a colour read from a slot
+  long long propertyReads = 0;  // two per slot read: whether it is on the board, and drawn
   long long scans = 0;          // scans of the 220 codes
 };
 
 // The snapshot: for each index 0 to 219 the code is 0, then -1 if the slot is hidden, then
-// 255 if its colour is black (a black hidden slot would read 255).
+// 255 if its stick is drawn. A free stick and the last move read 0.
 StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats = nullptr);
 
 // The two cells beside the free stick k and their other sides, from the closed form of the stick
@@ -38,20 +38,21 @@ std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k);
 
 // The closing test: how many of the two cells beside the free stick s (CellsBeside order) have
 // their three other sides at code 255.
-std::int16_t ClosingCount(const StickCodes& codes, StickIndex s);
+int ClosingCount(const StickCodes& codes, StickIndex s);
 
-// What the reference turn works on: the board, the two scores and the player to move.
+// What the reference turn works on: the board, both scores, the player to move and the cells
+// claimed on it, in the order they were claimed (the reference claims for Yellow only).
 struct Position {
   StickBoard sticks;
-  std::array<std::int16_t, 2> score{};
-  std::int16_t player = kYellow;
+  std::array<int, 2> score{};
+  Player player = Player::Yellow;
+  std::vector<Cell> claimed;
 };
 
-// The capture pass, on the position and the window: paints Yellow's token for each claimed cell
-// in the order the scans claim them, adds to Yellow's score and writes bodi(1) after every
-// examined free stick, colours each closing stick black. Returns the number of scans, the last
-// one empty.
-int CapturePass(Position& position, WindowPort& window);
+// The capture pass: draws, scan after scan, every free stick that closes a cell, claims each
+// closed cell for Yellow in the order the scans reach it and adds it to Yellow's score. Returns
+// the number of scans, the last one empty.
+int CapturePass(Position& position);
 
 // The candidates and their give-away counts.
 GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats = nullptr);
@@ -71,8 +72,8 @@ Pick PickFromGiveAway(const GiveAwayTable& giveAway, float r);
 // floor(r * n) worked out in integers from r's exact binary value, for 0 <= r < 1, n >= 0.
 std::int16_t FloorOfProduct(float r, std::int16_t n);
 
-// The whole stick choice for the random number r: colours the chosen stick red when the board has
-// a free stick. Returns the pick; the table it worked from goes to giveAway.
+// The whole stick choice for the random number r: marks the chosen stick as the last move when
+// the board has a free stick. Returns the pick; the table it worked from goes to giveAway.
 Pick ChooseComputerStick(StickBoard& sticks, float r, GiveAwayTable* giveAway = nullptr);
 
 // What one reference turn saw and did.
@@ -83,20 +84,18 @@ struct TurnRecord {
   Pick pick;
 };
 
-// The whole computer turn: the capture pass, one random number, ChooseComputerStick, Player = 0,
-// Image2 shows Blue's token. Like the product it then tells the board view that the sticks
-// changed.
-void ComputerTurn(Position& position, WindowPort& window, RandomSource& random,
-                  TurnRecord* record = nullptr);
+// The whole computer turn: the capture pass, one random number, ChooseComputerStick, and the
+// turn handed to Blue.
+void ComputerTurn(Position& position, RandomSource& random, TurnRecord* record = nullptr);
 
 // Positions reachable in play, for the property test and the benchmark.
 
-// The capture pass on the sticks alone (no window, no score): draws black, scan by
-// scan, every free stick that closes a cell. Returns the cells in the order they are claimed.
+// The capture pass on the sticks alone, with no score: draws, scan by scan, every free stick
+// that closes a cell. Returns the cells in the order they are claimed.
 std::vector<Cell> CaptureOnBoard(StickBoard& sticks);
 
 struct PlayedPosition {
-  StickBoard beforeCapture;  // as ComputerTurn finds it: Yellow to move, no red stick
+  StickBoard beforeCapture;  // as ComputerTurn finds it: Yellow to move, no last move marked
   StickBoard afterCapture;   // after the capture pass: what ChooseComputerStick sees
   int sticksDrawn = 0;       // drawn since the fresh board, before the capture pass
   bool fromComputerGame = false;

@@ -1,25 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The board box: the paper with the claimed cells' tokens painted into it, and the sticks on
-// top, drawn and hit-tested from the game's stick slots.
+// The board view: the paper with the claimed cells' tokens, and the sticks on top, all drawn
+// from the game's state on every paint; a press on a stick is reported by its index.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QWidget>
-#include <cstdint>
-#include <vector>
+#include <array>
 
 #include "board/stick_board.h"
+
+namespace quelt {
+class Game;
+}
 
 namespace quelt::ui {
 
 class Picture;
 
-class BoardBox : public QWidget {
+// Board pixels are those of the board's inner area, inside its sunken edge, y downwards; the
+// grid lines lie 34 pixels apart.
+inline constexpr int kGridSpacing = 34;
+
+// A stick's rectangle in board pixels, frame included: 36 x 9 for a horizontal stick, 9 x 41
+// for a vertical one, starting a pixel before its grid point. Checked: an index outside 0 to
+// 219 throws.
+QRect StickRect(StickIndex k);
+// The top-left corner at which a claimed cell's 20 x 20 token is painted, wholly inside it.
+QPoint TokenPosition(Cell cell);
+
+// How each stick state shows. A hidden slot shows nothing.
+inline constexpr QColor kDrawnColour = QColor(0, 0, 0);
+inline constexpr QColor kLastMoveColour = QColor(255, 0, 0);
+inline constexpr QColor kFreeHorizontalColour = QColor(128, 255, 128);
+inline constexpr QColor kFreeVerticalColour = QColor(144, 255, 128);
+// The colour inside a visible stick's frame.
+QColor StickColour(StickIndex k, StickState state);
+
+class BoardView : public QWidget {
   Q_OBJECT
 
  public:
@@ -30,36 +53,25 @@ class BoardBox : public QWidget {
   static constexpr int kInnerWidth = kWidth - 4;
   static constexpr int kInnerHeight = kHeight - 4;
 
-  BoardBox(const StickBoard& sticks, QWidget* parent);
+  // The game and the pictures must outlive the view. tokens: Blue's and Yellow's.
+  BoardView(const Game& game, const Picture& paper, const std::array<const Picture*, 2>& tokens,
+            QWidget* parent);
 
-  // Board coordinates start at the top-left corner of the inner area, inside the sunken edge.
   static QPoint BoardToWidget(QPoint board);
 
-  // The persistent image: the background picture with the pictures painted into it since.
-  // It is kept as the list of what was painted, in order, and drawn from that list at the
-  // screen's current pixel density on every paint, so it stays sharp when the window moves to
-  // a screen of another density. The pictures must outlive the box.
-  //
-  // Sets the background picture, which resets the persistent image to the bare picture.
-  void SetBackgroundPicture(const Picture& picture);
-  // Paints a picture into the persistent image at a board pixel, at its natural size; its
-  // transparent pixels leave the image as it was.
-  void PaintIntoImage(const Picture& picture, QPoint topLeft);
-  // The persistent image as it looks at a device pixel ratio, and a number that changes
-  // whenever the image does.
-  QImage RenderPersistentImage(qreal devicePixelRatio) const;
-  int imageRevision() const { return revision_; }
+  // The paper with the claimed cells' tokens, as it looks at a device pixel ratio.
+  QImage RenderBoardPicture(qreal devicePixelRatio) const;
 
   // Where a stick is drawn on a screen of a device pixel ratio: its rectangle in screen pixels
   // from the box's top-left corner. Every stick of one size is the same number of screen pixels
   // wide and high wherever it lies, also at ratios such as 1.25, and its frame is
   // StickFrameOnScreen pixels wide, never less than one.
-  static QRect StickOnScreen(const Slot& slot, qreal devicePixelRatio);
+  static QRect StickOnScreen(StickIndex k, qreal devicePixelRatio);
   static int StickFrameOnScreen(qreal devicePixelRatio);
   // The inner area, inside the sunken edge, in screen pixels from the box's corner.
   static QRect InnerOnScreen(qreal devicePixelRatio);
 
-  // The visible stick drawn on the screen pixel `pixel`, counted from the box's top-left
+  // The stick on the board drawn on the screen pixel `pixel`, counted from the box's top-left
   // corner, or -1. Sticks are painted in index order, so where sticks overlap (at the grid
   // points and where neighbours on one line meet) the one with the higher index lies on top and
   // takes the press: a vertical stick over a horizontal one, and of two neighbours on a line the
@@ -73,31 +85,23 @@ class BoardBox : public QWidget {
   int StickAt(QPoint board) const;
 
  signals:
-  // A press of any mouse button, with any modifier, on the visible stick `index`.
-  void stickPressed(std::int16_t index);
+  // A press of any mouse button, with any modifier, on the stick `index`.
+  void stickPressed(int index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  struct Painted {
-    const Picture* picture;
-    QPoint topLeft;  // board pixels
-  };
   // The box's top-left corner in the screen pixels of its window; a fraction of a pixel off the
   // pixel grid where the menu bar's height times the ratio is not whole.
   QPointF CornerOnScreen(qreal devicePixelRatio) const;
-  // Draws the persistent image with its top-left corner at `origin`.
-  void PaintPersistentImage(QPainter& painter, QPoint origin, qreal devicePixelRatio) const;
+  // Draws the paper and the tokens with the inner area's top-left corner at `origin`.
+  void PaintBoardPicture(QPainter& painter, QPoint origin, qreal devicePixelRatio) const;
 
-  const StickBoard& sticks_;
-  const Picture* background_ = nullptr;
-  std::vector<Painted> painted_;
-  int revision_ = 0;
+  const Game& game_;
+  const Picture& paper_;
+  std::array<const Picture*, 2> tokens_;
 };
-
-// A colour word, red in the low byte and blue in the high byte, as a colour.
-QColor FromColourWord(ColourWord word);
 
 }  // namespace quelt::ui

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+
+#include "ui/board_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "game/game.h"
+#include "ui/controls.h"
+#include "ui/pictures.h"
+
+namespace quelt::ui {
+
+QRect StickRect(StickIndex k) {
+  if (k < 0 || k >= kSlotCount) {
+    throw std::out_of_range("stick index " + std::to_string(k) + " is outside 0 to 219");
+  }
+  // Stick (line i, position j); the vertical sticks are the horizontal ones transposed.
+  const int i = (IsHorizontal(k) ? k : k - kHorizontalCount) / 10;
+  const int j = k % 10;
+  if (IsHorizontal(k)) return QRect(kGridSpacing * j - 1, kGridSpacing * i - 1, 36, 9);
+  return QRect(kGridSpacing * i - 1, kGridSpacing * j - 1, 9, 41);
+}
+
+QPoint TokenPosition(Cell cell) {
+  return QPoint(kGridSpacing * cell.column + 10, kGridSpacing * cell.row + 10);
+}
+
+QColor StickColour(StickIndex k, StickState state) {
+  switch (state) {
+    case StickState::Free:
+      return IsHorizontal(k) ? kFreeHorizontalColour : kFreeVerticalColour;
+    case StickState::LastMove:
+      return kLastMoveColour;
+    case StickState::Drawn:
+    case StickState::Hidden:
+      break;
+  }
+  return kDrawnColour;
+}
+
+BoardView::BoardView(const Game& game, const Picture& paper,
+                     const std::array<const Picture*, 2>& tokens, QWidget* parent)
+    : QWidget(parent), game_(game), paper_(paper), tokens_(tokens) {
+  setGeometry(0, 0, kWidth, kHeight);
+}
+
+QPoint BoardView::BoardToWidget(QPoint board) { return board + QPoint(kSunkenEdge, kSunkenEdge); }
+
+void BoardView::PaintBoardPicture(QPainter& painter, QPoint origin, qreal devicePixelRatio) const {
+  painter.save();
+  painter.setClipRect(QRect(origin, QSize(kInnerWidth, kInnerHeight)), Qt::IntersectClip);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // The box's own colour, wholly covered by the larger paper.
+  painter.fillRect(QRect(origin, QSize(kInnerWidth, kInnerHeight)), Qt::black);
+  painter.drawPixmap(origin, paper_.ForRatio(devicePixelRatio));
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int column = 0; column < kGridSize; ++column) {
+      const Cell cell{row, column};
+      const std::optional<Player> owner = game_.ClaimedBy(cell);
+      if (!owner) continue;
+      const Picture& token = *tokens_.at(static_cast<std::size_t>(*owner));
+      painter.drawPixmap(origin + TokenPosition(cell), token.ForRatio(devicePixelRatio));
+    }
+  }
+  painter.restore();
+}
+
+QImage BoardView::RenderBoardPicture(qreal devicePixelRatio) const {
+  QImage image(QSize(kInnerWidth, kInnerHeight) * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  QPainter painter(&image);
+  PaintBoardPicture(painter, QPoint(0, 0), devicePixelRatio);
+  return image;
+}
+
+QRect BoardView::StickOnScreen(StickIndex k, qreal devicePixelRatio) {
+  // The corner is rounded to the screen pixel nearest to it, the size on its own, so that no
+  // stick comes out a pixel wider or narrower than its like.
+  const QRect board = StickRect(k);
+  const QPoint corner = BoardToWidget(board.topLeft());
+  return QRect(qRound(corner.x() * devicePixelRatio), qRound(corner.y() * devicePixelRatio),
+               qRound(board.width() * devicePixelRatio), qRound(board.height() * devicePixelRatio));
+}
+
+int BoardView::StickFrameOnScreen(qreal devicePixelRatio) {
+  return std::max(1, qRound(devicePixelRatio));
+}
+
+QRect BoardView::InnerOnScreen(qreal devicePixelRatio) {
+  return QRect(
+      QPoint(qRound(kSunkenEdge * devicePixelRatio), qRound(kSunkenEdge * devicePixelRatio)),
+      QPoint(qRound((kSunkenEdge + kInnerWidth) * devicePixelRatio) - 1,
+             qRound((kSunkenEdge + kInnerHeight) * devicePixelRatio) - 1));
+}
+
+int BoardView::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
+  if (!InnerOnScreen(devicePixelRatio).contains(pixel)) return -1;
+  const StickBoard& sticks = game_.sticks();
+  for (StickIndex k = kSlotCount - 1; k >= 0; --k) {
+    if (sticks.GetStickState(k) != StickState::Hidden &&
+        StickOnScreen(k, devicePixelRatio).contains(pixel)) {
+      return k;
+    }
+  }
+  return -1;
+}
+
+QPointF BoardView::CornerOnScreen(qreal devicePixelRatio) const {
+  return QPointF(mapTo(window(), QPoint(0, 0))) * devicePixelRatio;
+}
+
+int BoardView::StickUnder(QPointF point, qreal devicePixelRatio) const {
+  // The sticks are drawn from the screen pixel nearest to the box's corner (see paintEvent);
+  // the pointer lies on the screen pixel that contains it. A hair of tolerance keeps a pointer
+  // given in whole screen pixels on its own pixel after the division into window pixels.
+  const QPointF corner = CornerOnScreen(devicePixelRatio);
+  const QPointF onScreen = point * devicePixelRatio + corner;
+  const QPoint pixel(static_cast<int>(std::floor(onScreen.x() + 1e-6)) - qRound(corner.x()),
+                     static_cast<int>(std::floor(onScreen.y() + 1e-6)) - qRound(corner.y()));
+  return StickOnScreenPixel(pixel, devicePixelRatio);
+}
+
+int BoardView::StickAt(QPoint board) const { return StickOnScreenPixel(BoardToWidget(board), 1.0); }
+
+void BoardView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  PaintSunkenEdge(painter, rect());
+  const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
+  painter.setClipRect(inner);
+  const qreal ratio = PixelRatioOf(painter);
+  PaintBoardPicture(painter, inner.topLeft(), ratio);
+
+  // The sticks, in screen pixels counted from the one nearest to the box's corner, whether the
+  // box lies on the pixel grid or, below a menu bar of a height such as 19 at a ratio of 1.5,
+  // half a pixel off it. Each: a plain black frame within its rectangle, its state's colour
+  // inside.
+  const QPointF corner(painter.deviceTransform().dx(), painter.deviceTransform().dy());
+  painter.scale(1.0 / ratio, 1.0 / ratio);
+  painter.translate(qRound(corner.x()) - corner.x(), qRound(corner.y()) - corner.y());
+  // Cut at the same screen pixels as the presses that take a stick.
+  painter.setClipRect(InnerOnScreen(ratio));
+  const int frame = StickFrameOnScreen(ratio);
+  const StickBoard& sticks = game_.sticks();
+  for (StickIndex k = 0; k < kSlotCount; ++k) {
+    const StickState state = sticks.GetStickState(k);
+    if (state == StickState::Hidden) continue;
+    const QRect r = StickOnScreen(k, ratio);
+    painter.fillRect(r, Qt::black);
+    painter.fillRect(r.adjusted(frame, frame, -frame, -frame), StickColour(k, state));
+  }
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  const int index = StickUnder(event->position(), devicePixelRatioF());
+  if (index < 0) return;
+  // Every button and modifier makes the same move.
+  emit stickPressed(index);
+}
+
+}  // namespace quelt::ui
