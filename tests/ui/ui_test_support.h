@@ -18,8 +18,9 @@
 
 #include "board/stick_board.h"
 #include "board_fixtures.h"
-#include "recording_window.h"
-#include "ui/board_box.h"
+#include "test_doubles.h"
+#include "ui/board_view.h"
+#include "ui/control_names.h"
 #include "ui/controls.h"
 #include "ui/form1.h"
 #include "ui/pictures.h"
@@ -57,17 +58,17 @@ inline void ClickClient(Form1& form, QPoint clientPixel, Qt::MouseButton button 
   QTest::mouseClick(form.windowHandle(), button, mods, at);
 }
 
-inline QPoint BoardToClient(QPoint board) { return BoardBox::BoardToWidget(board); }
+inline QPoint BoardToClient(QPoint board) { return BoardView::BoardToWidget(board); }
 
 // A pixel inside stick k that no other stick covers: the middle of a horizontal stick, or a
 // vertical stick's middle column halfway between the grid lines.
-inline QPoint InsideStick(const Form1& form, int k) {
-  const Slot& s = form.game().sticks().slot(k);
-  return IsHorizontal(k) ? QPoint(s.left + 18, s.top + 4) : QPoint(s.left + 4, s.top + 20);
+inline QPoint InsideStick(int k) {
+  const QRect s = StickRect(k);
+  return IsHorizontal(k) ? s.topLeft() + QPoint(18, 4) : s.topLeft() + QPoint(4, 20);
 }
 
 inline void PressStick(Form1& form, int k, Qt::MouseButton button = Qt::LeftButton) {
-  ClickClient(form, BoardToClient(InsideStick(form, k)), button);
+  ClickClient(form, BoardToClient(InsideStick(k)), button);
 }
 
 inline void ClickButton(Form1& form, const char* name) {
@@ -77,14 +78,14 @@ inline void ClickButton(Form1& form, const char* name) {
 
 // Chooses two people with Blue first: no random number and no computer move.
 inline void ChooseHumanBlueFirst(Form1& form) {
-  Item(form, "oki(0)")->trigger();
-  Item(form, "wg(0)")->trigger();
+  Item(form, names::kOpponentItems.at(0))->trigger();
+  Item(form, names::kFirstPlayerItems.at(0))->trigger();
 }
 
 // Starts a game between two people with Blue first: "Continue" no longer lies over the board.
 inline void StartHumanGame(Form1& form) {
   ChooseHumanBlueFirst(form);
-  ClickButton(form, "Command2");
+  ClickButton(form, names::kContinueButton);
 }
 
 // Clicks an entry of the menu bar itself ("Options", "Help") where it shows.
@@ -112,16 +113,14 @@ inline QImage PictureImage(const char* name) {
       .convertToFormat(QImage::Format_ARGB32);
 }
 
-inline QRgb Rgb(ColourWord word) { return FromColourWord(word).rgb() & 0xFFFFFF; }
+inline QRgb Rgb(const QColor& colour) { return colour.rgb() & 0xFFFFFF; }
 
 inline std::vector<int> SticksIn(const Form1& form, StickState state) {
-  const std::vector<StickIndex> found = quelt::testing::SticksIn(form.game().sticks(), state);
-  return {found.begin(), found.end()};
+  return quelt::testing::SticksIn(form.game().sticks(), state);
 }
 
-// Whether the game plays against the computer, as the "Computer" check mark says.
 inline bool AgainstComputer(const Form1& form) {
-  return form.OptionChecked(OptionGroup::Opponent, kComputer);
+  return form.game().opponent() == Opponent::Computer;
 }
 
 // True when the grab shows `picture` at board pixel topLeft over the paper: each opaque pixel
