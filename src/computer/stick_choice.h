@@ -21,7 +21,7 @@ StickCodes TakeStickCodes(const StickBoard& sticks);
 // How many of the two cells beside the free stick s would be closed by drawing it.
 int ClosingCount(const StickCodes& codes, StickIndex s);
 
-// Per stick: 255 when it is not a candidate (black or hidden), otherwise the number of cells
+// Per stick: 255 when it is not a candidate (drawn or hidden), otherwise the number of cells
 // the opponent could claim one after another once the computer had drawn it.
 GiveAwayTable ComputeGiveAway(const StickBoard& sticks);
 

@@ -17,7 +17,7 @@ inline constexpr std::int16_t kCodeFree = 0;
 inline constexpr std::int16_t kCodeHidden = -1;
 inline constexpr std::int16_t kCodeDrawn = 255;
 
-// Per stick: 255 when it is not a candidate (black or hidden), otherwise the number of cells
+// Per stick: 255 when it is not a candidate (drawn or hidden), otherwise the number of cells
 // the opponent could claim one after another once the computer had drawn it.
 using GiveAwayTable = std::array<std::int16_t, kSlotCount>;
 inline constexpr std::int16_t kNotACandidate = 255;

@@ -46,7 +46,7 @@ class Game {
   // "New game", at any time: a fresh board, both scores 0, Blue to move, Set-up. The options
   // stay as they are.
   void NewGame();
-  // An option's menu item, in Set-up or with help shown.
+  // Chooses an option, in Set-up or with help shown; it holds for every game after.
   void ChooseOption(Opponent opponent);
   void ChooseOption(FirstPlayer first);
   // "Help" and the help panel's "OK".
@@ -76,12 +76,13 @@ class Game {
   // No stick is free: every press is refused until the next new game.
   bool BoardFull() const;
 
-  // What the phase offers, which the window's controls show as enabled.
-  bool CanChooseOptions() const { return phase_ != Phase::Play; }   // the Options menu
-  bool CanShowHelp() const { return phase_ != Phase::Play; }        // the Help entry
-  bool CanCloseHelp() const { return phase_ == Phase::HelpShown; }  // the panel's OK
-  bool CanStartPlay() const { return phase_ == Phase::SetUp; }      // Continue, uncovered
-  bool TakesPresses() const { return phase_ == Phase::Play; }       // the board
+  // What the phase offers: the options and help until play starts, Continue in Set-up alone
+  // (help covers it), presses on the board in play.
+  bool CanChooseOptions() const { return phase_ != Phase::Play; }
+  bool CanShowHelp() const { return phase_ != Phase::Play; }
+  bool CanCloseHelp() const { return phase_ == Phase::HelpShown; }
+  bool CanStartPlay() const { return phase_ == Phase::SetUp; }
+  bool TakesPresses() const { return phase_ == Phase::Play; }
 
   // Puts the game in play at a position set up by hand, for tests and benchmarks: the sticks,
   // both scores and the player to move, with no cell claimed yet. The observer is not told.

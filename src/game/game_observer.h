@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
 // How the game tells whoever shows it that something happened. The game holds the whole state;
-// a window draws everything from it when it hears of a change.
+// whoever shows it reads that state again when it hears of a change.
 #pragma once
 
 namespace quelt {

@@ -3,13 +3,15 @@
 //
 // What must hold between any two operations of a game, whatever was pressed or chosen before:
 // at most one last move, no stick drawn back, spare slots never on the board, each player's
-// score the number of cells claimed by that player, and exactly the closed cells claimed.
+// score the number of cells claimed by that player, exactly the closed cells claimed, and
+// outside play a fresh board with nothing claimed.
 #pragma once
 
 #include <array>
 #include <stdexcept>
 #include <string>
 
+#include "board_fixtures.h"
 #include "game/game.h"
 
 namespace quelt::testing {
@@ -65,6 +67,12 @@ class GameInvariants {
       Fail("the scores are not the cells claimed");
     }
     if (free == 0 && claims.at(0) + claims.at(1) != kCellCount) Fail("full board without 76");
+    if (game.BoardFull() != (free == 0)) Fail("BoardFull disagrees with the free sticks");
+    if (game.phase() != Phase::Play &&
+        (sticks != FreshBoard() || claims.at(0) + claims.at(1) != 0 ||
+         game.PlayerToMove() != Player::Blue)) {
+      Fail("outside play the board is not fresh for Blue");
+    }
     if (game.phase() == Phase::Play && game.opponent() == Opponent::Computer &&
         game.PlayerToMove() != Player::Blue) {
       Fail("a game against the computer waits on Yellow");
