@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The computer opponent, product against the literal reference, side by side in one run:
+// The computer opponent, product against the reference, side by side in one run:
 //   GiveAway_Fresh           the give-away table of the fresh board
 //   ChooseComputerStick_*    the whole stick choice (table and pick for one random number) on
 //                            the fresh board and on 64 mid-game positions per iteration
 //   WholeGame_SelfPlay       one whole game of the computer against itself: ComputerTurn until no
-//                            free stick is left, the red stick confirmed between turns
+//                            free stick is left, the last move confirmed between turns
 // Run, for example:
 //   build-test/bench/computer_bench --benchmark_repetitions=9
 //   --benchmark_report_aggregates_only=true
-// and in a Release build as well (README, Measuring): the literal method gains more from -O3.
+// and in a Release build as well (README, Measuring): the reference gains more from -O3.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "board_fixtures.h"
 #include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
-#include "recording_window.h"
 #include "reference_computer.h"
+#include "test_doubles.h"
 
 namespace quelt {
 namespace {
@@ -91,40 +90,35 @@ void ChooseComputerStick_MidGame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
 }
 
-// The red stick drawn black, as the next accepted press makes it; adds it to the digest.
-bool ConfirmRed(StickBoard& sticks, std::uint64_t& digest) {
+// The last move drawn, as the next accepted press makes it; adds it to the digest. Returns
+// whether a stick is still free.
+bool ConfirmLastMove(StickBoard& sticks, std::uint64_t& digest) {
   bool free = false;
   for (int i = 0; i < kSlotCount; ++i) {
-    Slot& s = sticks.slot(i);
-    if (s.colour == kRed) {
-      s.colour = kBlack;
+    const StickState state = sticks.GetStickState(i);
+    if (state == StickState::LastMove) {
+      sticks.SetStickState(i, StickState::Drawn);
       digest = digest * 1000003u + static_cast<std::uint64_t>(i);
     }
-    free = free || (s.visible && s.colour != kBlack);
+    free = free || state == StickState::Free;
   }
   return free;
 }
 
-// The silent test window, without even the score labels' texts and the tokens: only the
-// opponent's own work is timed, alike for the product and the reference.
-class SilentWindow final : public testing::RecordingWindow {
- public:
-  SilentWindow() { recording = false; }
-  void PaintToken(std::int16_t, Pixel) override {}
-  void SetScoreText(std::int16_t, const std::string&) override {}
-};
-
 // One whole game of the computer against itself, ComputerTurn until no free stick is left, from
-// the fresh board with repeatable random numbers; returns a digest of the sticks it chose.
+// the fresh board with repeatable random numbers; returns a digest of the sticks it chose. The
+// game's observer only counts, so only the opponent's own work is timed, alike for the product
+// and the reference.
 std::uint64_t PlaySelf(Product) {
-  SilentWindow window;
+  testing::CountingObserver observer;
   TimeSeededRandom random;
   random.Seed(2004);
-  Game game(window, random);
+  Game game(observer, random);
   StickBoard sticks = testing::FreshBoard();
   std::uint64_t digest = 0;
-  while (ConfirmRed(sticks, digest)) {
-    game.SetUpPosition(sticks, {game.Score(kBlue), game.Score(kYellow)}, kYellow);
+  while (ConfirmLastMove(sticks, digest)) {
+    game.SetUpPosition(sticks, {game.Score(Player::Blue), game.Score(Player::Yellow)},
+                       Player::Yellow);
     game.ComputerTurn();
     sticks = game.sticks();
   }
@@ -132,15 +126,14 @@ std::uint64_t PlaySelf(Product) {
 }
 
 std::uint64_t PlaySelf(Reference) {
-  SilentWindow window;
   TimeSeededRandom random;
   random.Seed(2004);
   reference::Position position;
   position.sticks = testing::FreshBoard();
   std::uint64_t digest = 0;
-  while (ConfirmRed(position.sticks, digest)) {
-    position.player = kYellow;
-    reference::ComputerTurn(position, window, random);
+  while (ConfirmLastMove(position.sticks, digest)) {
+    position.player = Player::Yellow;
+    reference::ComputerTurn(position, random);
   }
   return digest;
 }

@@ -151,7 +151,7 @@ void Game::DrawStick(StickIndex k) {
 }
 
 void Game::ComputerTurn() {
-  Require(TakesPresses() && player_ == Player::Yellow, "the computer's turn");
+  Require(TakesPresses() && ComputerIsToMove(), "the computer's turn");
   PlayComputerTurn();
   observer_.StateChanged();
 }

@@ -58,8 +58,8 @@ class Game {
   // The player to move draws stick k, in play. A drawn stick or the last move is refused: the
   // observer hears PressRefused and nothing changes. A hidden slot is never pressed (it throws).
   void DrawStick(StickIndex k);
-  // Yellow's whole turn against the computer, in play with Yellow to move: claims every cell it
-  // can, draws the stick ChooseComputerStick picks (one random number on every turn; the stick
+  // Yellow's whole turn against the computer, in play with the computer to move: claims every cell
+  // it can, draws the stick ChooseComputerStick picks (one random number on every turn; the stick
   // shows as the last move) and hands the turn to Blue. Play runs it whenever the computer is
   // to move; it is public for tests and benchmarks that set up a position.
   void ComputerTurn();

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "board_fixtures.h"
 
@@ -15,43 +17,48 @@ namespace {
 
 using testing::FreshBoard;
 
-bool CellOnBoard(const StickBoard& board, int row, int column) {
-  const CellSideIndexes s = CellSides(row, column);
-  for (int side : {s.top, s.bottom, s.left, s.right}) {
-    if (!board.slot(side).visible) return false;
-  }
-  return true;
-}
-
 TEST(StickBoard, FreshBoardHasTheOctagonsSticksAndCells) {
   const StickBoard board = FreshBoard();
-  int visible = 0, black = 0, greenH = 0, greenV = 0;
+  int onBoard = 0, drawn = 0, freeHorizontal = 0, freeVertical = 0;
   for (int i = 0; i < kSlotCount; ++i) {
-    const Slot& s = board.slot(i);
-    if (!s.visible) {
-      EXPECT_TRUE(IsSpareSlot(i)) << i;
-      continue;
-    }
-    ++visible;
-    black += s.colour == kBlack;
-    greenH += s.colour == kFreeHorizontal;
-    greenV += s.colour == kFreeVertical;
-    EXPECT_EQ(s.colour == kFreeHorizontal, IsHorizontal(i) && s.colour != kBlack) << i;
+    const StickState state = board.GetStickState(i);
+    EXPECT_EQ(state == StickState::Hidden, IsSpareSlot(i)) << i;
+    EXPECT_NE(state, StickState::LastMove) << i;
+    onBoard += state != StickState::Hidden ? 1 : 0;
+    drawn += state == StickState::Drawn ? 1 : 0;
+    if (state == StickState::Free) ++(IsHorizontal(i) ? freeHorizontal : freeVertical);
   }
-  EXPECT_EQ(visible, 172);
-  EXPECT_EQ(black, 40);
-  EXPECT_EQ(greenH, 66);
-  EXPECT_EQ(greenV, 66);
+  EXPECT_EQ(onBoard, 172);
+  EXPECT_EQ(drawn, 40);
+  EXPECT_EQ(freeHorizontal + freeVertical, 132);
+  EXPECT_EQ(freeHorizontal, 66);
+  EXPECT_EQ(freeVertical, 66);
 
-  const int expectedPerRow[10] = {4, 6, 8, 10, 10, 10, 10, 8, 6, 4};
+  const std::array<int, kGridSize> expectedPerRow = {4, 6, 8, 10, 10, 10, 10, 8, 6, 4};
   int cells = 0;
-  for (int row = 0; row < 10; ++row) {
+  for (int row = 0; row < kGridSize; ++row) {
     int inRow = 0;
-    for (int column = 0; column < 10; ++column) inRow += CellOnBoard(board, row, column);
-    EXPECT_EQ(inRow, expectedPerRow[row]) << "row " << row;
+    for (int column = 0; column < kGridSize; ++column) {
+      inRow += OnBoard(board, {row, column}) ? 1 : 0;
+    }
+    EXPECT_EQ(inRow, expectedPerRow.at(static_cast<std::size_t>(row))) << "row " << row;
     cells += inRow;
   }
   EXPECT_EQ(cells, kCellCount);
+  // Cells off the grid are never on the board.
+  for (Cell off : {Cell{-1, 4}, Cell{10, 4}, Cell{4, -1}, Cell{4, 10}}) {
+    EXPECT_FALSE(OnBoard(board, off)) << off.row << ',' << off.column;
+  }
+}
+
+TEST(StickBoard, NamedSticksOfTheFreshBoard) {
+  const StickBoard board = FreshBoard();
+  const std::pair<int, StickState> cases[] = {
+      {0, StickState::Hidden}, {2, StickState::Hidden},  {3, StickState::Drawn},
+      {13, StickState::Free},  {45, StickState::Free},   {140, StickState::Drawn},
+      {164, StickState::Free}, {213, StickState::Drawn}, {219, StickState::Hidden},
+  };
+  for (auto [index, state] : cases) EXPECT_EQ(board.GetStickState(index), state) << index;
 }
 
 TEST(StickBoard, SpareSlotsAreExactlyTheFortyEightNeverOnTheBoard) {
@@ -64,97 +71,20 @@ TEST(StickBoard, SpareSlotsAreExactlyTheFortyEightNeverOnTheBoard) {
     }
   }
   ASSERT_EQ(spare.size(), 48u);
-
-  StickBoard design;
-  const StickBoard board = FreshBoard();
-  for (int i = 0; i < kSlotCount; ++i) {
-    EXPECT_EQ(IsSpareSlot(i), spare.count(i) == 1) << i;
-    if (spare.count(i)) {
-      // Hidden, never black, and otherwise exactly as the window design left it.
-      Slot expected = design.slot(i);
-      expected.visible = false;
-      expected.container = Container::Board;
-      expected.persistentDrawing = true;
-      EXPECT_EQ(board.slot(i), expected) << i;
-      EXPECT_NE(board.slot(i).colour, kBlack) << i;
-    }
-  }
+  for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(IsSpareSlot(i), spare.count(i) == 1) << i;
 }
 
-struct NamedSlot {
-  int index;
-  StickState state;
-  ColourWord colour;
-};
-
-TEST(StickBoard, NamedSlotsOfTheFreshBoard) {
+TEST(StickBoard, CellsBesideEveryFreeStickAreBoardCellsWithThatStickAsASide) {
   const StickBoard board = FreshBoard();
-  const NamedSlot cases[] = {
-      {0, StickState::Hidden, kButtonFace},
-      {1, StickState::Hidden, kButtonFace},
-      {2, StickState::Hidden, kButtonFace},
-      {3, StickState::Drawn, kBlack},
-      {13, StickState::Free, kFreeHorizontal},
-      {45, StickState::Free, kFreeHorizontal},
-      {164, StickState::Free, kFreeVertical},
-      // Light green in the window design, yet a black border stick on the board.
-      {213, StickState::Drawn, kBlack},
-  };
-  for (const NamedSlot& c : cases) {
-    EXPECT_EQ(board.GetStickState(c.index), c.state) << c.index;
-    EXPECT_EQ(board.slot(c.index).colour, c.colour) << c.index;
-  }
-  EXPECT_EQ(StickBoard().slot(213).colour, kFreeHorizontal);
-}
-
-TEST(StickBoard, StickGeometry) {
-  const StickBoard board = FreshBoard();
-  struct Geometry {
-    int index, left, top, width, height;
-  };
-  for (const Geometry& g : {Geometry{45, 169, 135, 36, 9}, Geometry{164, 169, 135, 9, 41},
-                            Geometry{3, 101, -1, 36, 9}, Geometry{216, 339, 203, 9, 41}}) {
-    const Slot& s = board.slot(g.index);
-    EXPECT_EQ(s.left, g.left) << g.index;
-    EXPECT_EQ(s.top, g.top) << g.index;
-    EXPECT_EQ(s.width, g.width) << g.index;
-    EXPECT_EQ(s.height, g.height) << g.index;
-    EXPECT_EQ(s.border, Border::FixedSingle) << g.index;
-    EXPECT_FALSE(s.hasPicture) << g.index;
-  }
-}
-
-TEST(StickBoard, GetStickStateReadsVisibilityAndColourOnly) {
-  StickBoard board = FreshBoard();
-  Slot& s = board.slot(45);
-  for (auto [colour, state] : {std::pair{kBlack, StickState::Drawn},
-                               {kRed, StickState::LastMove},
-                               {kFreeVertical, StickState::Free},
-                               {0x123456u, StickState::Free}}) {
-    s.colour = colour;
-    EXPECT_EQ(board.GetStickState(45), state);
-  }
-  s.visible = false;
-  s.colour = kBlack;
-  EXPECT_EQ(board.GetStickState(45), StickState::Hidden);
-}
-
-TEST(StickBoard, CellsBesideEveryFreeStickAreBoardCellsWithVisibleSides) {
-  const StickBoard board = FreshBoard();
-  int freeSticks = 0;
-  for (int k = 0; k < kSlotCount; ++k) {
-    if (board.GetStickState(k) != StickState::Free) continue;
-    ++freeSticks;
-    for (const NeighbourCell& n : CellsBeside(static_cast<StickIndex>(k))) {
-      EXPECT_TRUE(CellOnBoard(board, n.cell.row, n.cell.column)) << k;
+  for (StickIndex k : testing::FreeSticks(board)) {
+    for (const NeighbourCell& n : CellsBeside(k)) {
+      EXPECT_TRUE(OnBoard(board, n.cell)) << k;
       const CellSideIndexes s = CellSides(n.cell.row, n.cell.column);
-      std::multiset<int> sides{s.top, s.bottom, s.left, s.right};
-      std::multiset<int> named{k, n.otherSides[0], n.otherSides[1], n.otherSides[2]};
+      const std::multiset<int> sides{s.top, s.bottom, s.left, s.right};
+      const std::multiset<int> named{k, n.otherSides[0], n.otherSides[1], n.otherSides[2]};
       EXPECT_EQ(sides, named) << k;
-      for (StickIndex side : n.otherSides) EXPECT_TRUE(board.slot(side).visible) << k;
     }
   }
-  EXPECT_EQ(freeSticks, 132);
 }
 
 TEST(StickBoard, CellsBesideExamples) {
@@ -166,21 +96,31 @@ TEST(StickBoard, CellsBesideExamples) {
   EXPECT_EQ(CellsBeside(213)[1].otherSides[0], 223);
 }
 
-TEST(StickBoard, TokenPositions) {
-  EXPECT_EQ(TokenPosition({0, 3}), (Pixel{112, 10}));
-  EXPECT_EQ(TokenPosition({4, 0}), (Pixel{10, 146}));
-  EXPECT_EQ(TokenPosition({9, 6}), (Pixel{214, 316}));
-}
-
 TEST(StickBoard, IndexesOutsideTheTableAreRefused) {
   StickBoard board = FreshBoard();
   for (int index : {-7, -1, 220, 223, 32767}) {
-    EXPECT_THROW(board.slot(index), std::out_of_range) << index;
     EXPECT_THROW(board.GetStickState(index), std::out_of_range) << index;
+    EXPECT_THROW(board.SetStickState(index, StickState::Drawn), std::out_of_range) << index;
+    EXPECT_THROW(IsSpareSlot(index), std::out_of_range) << index;
+    EXPECT_THROW(CellsBeside(index), std::out_of_range) << index;
   }
+  EXPECT_TRUE(board == FreshBoard());
   // A side named by a border stick's off-board cell stops at the table's edge.
-  EXPECT_THROW(board.slot(CellsBeside(3)[0].otherSides[0]), std::out_of_range);
-  EXPECT_THROW(CellsBeside(220), std::out_of_range);
+  EXPECT_THROW(board.GetStickState(CellsBeside(3)[0].otherSides[0]), std::out_of_range);
+}
+
+// A new game lays the octagon out afresh over a played board.
+TEST(StickBoard, LayingOutAPlayedBoardAgainGivesTheFreshBoard) {
+  StickBoard board = FreshBoard();
+  for (StickIndex k : testing::FreeSticks(board)) {
+    board.SetStickState(k, k % 3 == 0 ? StickState::Free : StickState::Drawn);
+  }
+  board.SetStickState(45, StickState::LastMove);
+  board.SetStickState(0, StickState::Drawn);  // a spare slot, too
+  board.PrepareSlots();
+  EXPECT_EQ(testing::SticksIn(board, StickState::Hidden).size(), 220u);
+  board.LayOutOctagon();
+  EXPECT_TRUE(board == FreshBoard());
 }
 
 }  // namespace

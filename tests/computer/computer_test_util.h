@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// Small helpers shared by the computer opponent's tests: boards set up by hand, and a window that
-// notes, at every token it paints, which of some watched sticks are already black.
+// Small helpers shared by the computer opponent's tests: a game set up with the computer to
+// move, the reference's turn on the same position, and the comparison of the two.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "board/stick_board.h"
 #include "board_fixtures.h"
-#include "computer/stick_choice.h"
 #include "game/game.h"
-#include "recording_window.h"
+#include "game_state.h"
 #include "reference_computer.h"
+#include "test_doubles.h"
 
 namespace quelt::testing {
 
@@ -27,55 +31,63 @@ inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
   return closing;
 }
 
-// A game on a board set by hand with the computer (Yellow) to move, its random numbers
-// scripted and the window's log empty.
-template <class Window = RecordingWindow>
+// A game against the computer in play on a board set by hand, with the computer (Yellow) to
+// move and its random numbers scripted.
 struct YellowToMove {
-  Window window;
+  CountingObserver observer;
   ScriptedRandom random;
-  Game game{window, random};
+  Game game{observer, random};
 
   YellowToMove(const StickBoard& board, std::initializer_list<float> script) {
-    game.NewGame();
-    game.SetUpPosition(board, {0, 0}, kYellow);
-    window.calls.clear();
+    game.SetUpPosition(board, {0, 0}, Player::Yellow);
     random.script = script;
   }
 };
 
-// The literal reference's turn on the same board, scores and random numbers, for holding the
-// game's turn against it.
-template <class Window = RecordingWindow>
-struct LiteralTurn {
-  Window window;
+// The reference's turn on the same board, scores and random numbers, for holding the game's
+// turn against it. yellowCells are the cells Yellow holds already.
+struct ReferenceTurn {
   ScriptedRandom random;
   reference::Position position;
   reference::TurnRecord record;
 
-  LiteralTurn(const StickBoard& board, std::initializer_list<float> script,
-              std::array<std::int16_t, 2> scores = {0, 0}) {
+  ReferenceTurn(const StickBoard& board, std::initializer_list<float> script,
+                std::array<int, 2> scores = {0, 0}, std::vector<Cell> yellowCells = {}) {
     position.sticks = board;
     position.score = scores;
+    position.claimed = std::move(yellowCells);
     random.script = script;
   }
-  void Run() { reference::ComputerTurn(position, window, random, &record); }
+  void Run() { reference::ComputerTurn(position, random, &record); }
 };
 
-// Records, at every painted token, the watched sticks that are black at that moment.
-class ObservingWindow : public RecordingWindow {
- public:
-  const StickBoard* sticks = nullptr;
-  std::vector<int> watched;
-  std::vector<std::vector<int>> blackAtEachToken;
-
-  void PaintToken(std::int16_t player, Pixel topLeft) override {
-    std::vector<int> black;
-    for (int s : watched) {
-      if (sticks->slot(s).colour == kBlack) black.push_back(s);
-    }
-    blackAtEachToken.push_back(black);
-    RecordingWindow::PaintToken(player, topLeft);
+// Whether the game's turn came out as the reference's: the same stick chosen, the same cells
+// claimed for Yellow (in any order), the same scores and player to move, the same board.
+inline ::testing::AssertionResult SameTurn(const Game& game, const ReferenceTurn& turn) {
+  const reference::Position& expected = turn.position;
+  const reference::Pick& pick = turn.record.pick;
+  const StickIndex chosen = LastMoveStick(game.sticks());
+  if (chosen != (pick.drawsStick ? pick.chosen : -1)) {
+    return ::testing::AssertionFailure() << "the game chose stick " << chosen << ", the reference "
+                                         << (pick.drawsStick ? pick.chosen : -1);
   }
-};
+  if (CellsClaimedBy(game, Player::Yellow) != RowByRow(expected.claimed)) {
+    return ::testing::AssertionFailure() << "Yellow's cells differ";
+  }
+  for (Player player : {Player::Blue, Player::Yellow}) {
+    if (game.Score(player) != expected.score.at(static_cast<std::size_t>(player))) {
+      return ::testing::AssertionFailure()
+             << "the score of player " << static_cast<int>(player) << " is " << game.Score(player)
+             << ", the reference's " << expected.score.at(static_cast<std::size_t>(player));
+    }
+  }
+  if (game.PlayerToMove() != expected.player) {
+    return ::testing::AssertionFailure() << "another player to move";
+  }
+  if (game.sticks() != expected.sticks) {
+    return ::testing::AssertionFailure() << "the boards differ";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace quelt::testing

@@ -9,42 +9,33 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "computer_test_util.h"
 #include "game/game.h"
-#include "recording_window.h"
+#include "game_state.h"
 #include "reference_computer.h"
 
 namespace quelt {
 namespace {
 
+using testing::CellsClaimedBy;
 using testing::FreeSticks;
-using testing::FreshWithBlack;
+using testing::FreshWithDrawn;
 using testing::kJustBelowOne;
-using testing::LiteralTurn;
-using testing::ObservingWindow;
+using testing::LastMoveStick;
 using testing::OnlyFree;
-using testing::RecordingWindow;
-using testing::RedStick;
-using testing::SameSticks;
-using testing::ScriptedRandom;
+using testing::ReferenceTurn;
+using testing::RowByRow;
+using testing::SameTurn;
 using testing::YellowToMove;
 
-// The free sticks of a late position (played positions, seed 664; every other stick black) on
+// The free sticks of a late position (played positions, seed 664; every other stick drawn) on
 // which the smallest count is 2, shared by 44, 53 and 154.
 constexpr std::initializer_list<int> kThreeWayFree = {33,  34,  44,  53,  63, 64,
                                                       152, 153, 154, 155, 156};
-
-std::string Cells(const std::vector<testing::PaintedToken>& tokens) {
-  std::ostringstream text;
-  for (const testing::PaintedToken& t : tokens) {
-    text << '(' << (t.topLeft.y - 10) / 34 << ',' << (t.topLeft.x - 10) / 34 << ')';
-  }
-  return text.str();
-}
 
 // Yellow first against the computer on a fresh board: Continue lets the computer move at once.
 TEST(ComputerTurn, FreshBoardYellowFirst) {
@@ -56,126 +47,100 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
   // the 100 zero counts); a single-precision product rounds to 13.0 and would give stick 42.
   const Case cases[] = {{0.0f, 14}, {0.5f, 124}, {kJustBelowOne, 205}, {0.13f, 41}};
   for (const Case& c : cases) {
-    RecordingWindow window;
-    ScriptedRandom random;
-    Game game(window, random);
+    SCOPED_TRACE("r " + std::to_string(c.r));
+    testing::CountingObserver observer;
+    testing::ScriptedRandom random;
+    Game game(observer, random);
     game.NewGame();
-    window.firstPlayer = kYellowPlayer;
+    game.ChooseOption(FirstPlayer::Yellow);
     random.script = {c.r};
-    window.calls.clear();
     game.StartPlay();
 
-    std::vector<std::string> expected = {"ContinueVisible 0", "HelpMenu 0", "OptionsMenu 0",
-                                         "IndicatorPicture 1", "IndicatorVisible 1"};
-    // One scan over the 132 free sticks, bodi(1) written after each, nothing claimed.
-    expected.insert(expected.end(), 132, "ScoreText 1 0");
-    expected.insert(expected.end(), {"IndicatorPicture 0", "SticksChanged", "BoardEnabled 1"});
-    EXPECT_EQ(window.calls, expected) << c.r;
-    EXPECT_TRUE(window.tokens.empty());
-    EXPECT_EQ(window.scoreText[kYellow], "0");
-    EXPECT_EQ(game.Score(kYellow), 0);
-    EXPECT_EQ(game.Player(), kBlue);
-    EXPECT_EQ(window.indicatorPlayer, kBlue);
+    // Nothing to claim; one stick drawn, shown as the last move; Blue to move.
+    EXPECT_TRUE(CellsClaimedBy(game, Player::Yellow).empty());
+    EXPECT_EQ(game.Score(Player::Yellow), 0);
+    EXPECT_EQ(game.PlayerToMove(), Player::Blue);
     EXPECT_EQ(random.draws, 1);
-    EXPECT_EQ(RedStick(game.sticks()), c.chosen) << c.r;
+    EXPECT_EQ(LastMoveStick(game.sticks()), c.chosen);
     EXPECT_EQ(FreeSticks(game.sticks()).size(), 131u);
+
+    // The reference's capture pass makes one empty scan, and its turn ends alike.
+    ReferenceTurn turn(testing::FreshBoard(), {c.r});
+    turn.Run();
+    EXPECT_EQ(turn.record.scans, 1);
+    EXPECT_TRUE(SameTurn(game, turn));
   }
 }
 
-// The capture pass on the hand-worked boards, with the computer to move (Player = 1).
+// The capture pass on the hand-worked boards, with the computer to move.
 TEST(ComputerTurn, CapturePassCases) {
   struct Case {
     const char* name;
     StickBoard board;
-    std::vector<int> drawOrder;  // the sticks the pass draws, in order
-    std::string cells;           // the cells claimed, in the order their tokens are painted
-    std::vector<std::vector<int>> blackAtEachToken;  // of drawOrder, when each token is painted
-    int scoreTexts;  // bodi(1) is written after every examined free stick
-    int scans;       // of the literal pass, the last one empty
-    int gain;
-    bool redStick;  // whether the stick choice then draws a stick
+    std::vector<int> drawn;   // the sticks the pass draws
+    std::vector<Cell> cells;  // the cells claimed, in the order the reference's scans claim them
+    int scans;                // of the reference's pass, the last one empty
+    bool lastMove;            // whether the stick choice then draws a stick
   };
   const Case cases[] = {
-      {"fresh board", FreshWithBlack({}), {}, "", {}, 132, 1, 0, true},
+      {"fresh board", FreshWithDrawn({}), {}, {}, 1, true},
       // Each step of the chain goes to a lower index, so each needs one more scan.
       {"chain over several scans",
-       FreshWithBlack({14, 15, 16}),
+       FreshWithDrawn({14, 15, 16}),
        {170, 160, 150, 13},
-       "(0,6)(0,5)(0,4)(0,3)",
-       {{}, {170}, {170, 160}, {170, 160, 150}},
-       129 + 128 + 127 + 126 + 125,
+       {{0, 6}, {0, 5}, {0, 4}, {0, 3}},
        5,
-       4,
        true},
       {"one stick closing two cells",
-       FreshWithBlack({13, 14, 15, 16}),
+       FreshWithDrawn({13, 14, 15, 16}),
        {150, 160, 170},
-       "(0,3)(0,4)(0,5)(0,6)",
-       {{}, {150}, {150, 160}, {150, 160}},
-       128 + 125,
+       {{0, 3}, {0, 4}, {0, 5}, {0, 6}},
        2,
-       4,
        true},
       {"the pass claims the last cells",
        OnlyFree({13, 45}),
        {13, 45},
-       "(0,3)(1,3)(3,5)(4,5)",
-       {{}, {}, {13}, {13}},
+       {{0, 3}, {1, 3}, {3, 5}, {4, 5}},
        2,
-       2,
-       4,
        false},
   };
   for (const Case& c : cases) {
-    YellowToMove<ObservingWindow> turn(c.board, {0.5f});
-    auto& [window, random, game] = turn;
-    window.sticks = &game.sticks();
-    window.watched = c.drawOrder;
+    SCOPED_TRACE(c.name);
+    YellowToMove turn(c.board, {0.5f});
+    Game& game = turn.game;
     game.ComputerTurn();
 
-    EXPECT_EQ(Cells(window.tokens), c.cells) << c.name;
-    for (const testing::PaintedToken& t : window.tokens) EXPECT_EQ(t.player, kYellow) << c.name;
-    EXPECT_EQ(window.blackAtEachToken, c.blackAtEachToken) << c.name;
-    int scoreTexts = 0;
-    int lastScore = 0;
-    for (const std::string& call : window.calls) {
-      if (call.rfind("ScoreText ", 0) != 0) continue;
-      ++scoreTexts;
-      ASSERT_EQ(call.rfind("ScoreText 1 ", 0), 0u) << c.name;
-      const int shown = std::stoi(call.substr(12));
-      EXPECT_GE(shown, lastScore) << c.name;
-      lastScore = shown;
-    }
-    EXPECT_EQ(scoreTexts, c.scoreTexts) << c.name;
-    EXPECT_EQ(game.Score(kYellow), c.gain) << c.name;
-    EXPECT_EQ(window.scoreText[kYellow], std::to_string(c.gain)) << c.name;
-    EXPECT_EQ(game.Score(kBlue), 0) << c.name;
-    for (int s : c.drawOrder) EXPECT_EQ(game.sticks().slot(s).colour, kBlack) << c.name << s;
-    EXPECT_EQ(RedStick(game.sticks()) >= 0, c.redStick) << c.name;
-    EXPECT_EQ(random.draws, 1) << c.name;
-    EXPECT_EQ(game.Player(), kBlue) << c.name;
-    EXPECT_EQ(window.indicatorPlayer, kBlue) << c.name;
-    ASSERT_GE(window.calls.size(), 2u);
-    EXPECT_EQ(window.calls[window.calls.size() - 2], "IndicatorPicture 0") << c.name;
+    EXPECT_EQ(CellsClaimedBy(game, Player::Yellow), RowByRow(c.cells));
+    EXPECT_TRUE(CellsClaimedBy(game, Player::Blue).empty());
+    EXPECT_EQ(game.Score(Player::Yellow), static_cast<int>(c.cells.size()));
+    EXPECT_EQ(game.Score(Player::Blue), 0);
+    for (int s : c.drawn) EXPECT_EQ(game.sticks().GetStickState(s), StickState::Drawn) << s;
+    EXPECT_EQ(LastMoveStick(game.sticks()) >= 0, c.lastMove);
+    // Besides the pass's sticks, at most the chosen one.
+    EXPECT_EQ(FreeSticks(c.board).size() - FreeSticks(game.sticks()).size(),
+              c.drawn.size() + (c.lastMove ? 1 : 0));
+    EXPECT_EQ(turn.random.draws, 1);
+    EXPECT_EQ(game.PlayerToMove(), Player::Blue);
 
-    // The literal reference does the same, call for call, in the number of scans stated.
-    LiteralTurn literal(c.board, {0.5f});
-    literal.Run();
-    EXPECT_EQ(literal.record.scans, c.scans) << c.name;
-    EXPECT_EQ(window.calls, literal.window.calls) << c.name;
-    EXPECT_TRUE(SameSticks(game.sticks(), literal.position.sticks)) << c.name;
+    // The reference claims the same cells, in the order stated, in the number of scans stated.
+    ReferenceTurn reference(c.board, {0.5f});
+    reference.Run();
+    EXPECT_EQ(reference.record.scans, c.scans);
+    EXPECT_EQ(reference.position.claimed, c.cells);
+    EXPECT_TRUE(SameTurn(game, reference));
   }
 }
 
 TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
   YellowToMove turn(OnlyFree({}), {kJustBelowOne});
-  auto& [window, random, game] = turn;
+  Game& game = turn.game;
   const StickBoard before = game.sticks();
   game.ComputerTurn();
-  EXPECT_EQ(random.draws, 1);
-  EXPECT_TRUE(SameSticks(game.sticks(), before));
-  EXPECT_EQ(game.Player(), kBlue);
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"IndicatorPicture 0", "SticksChanged"}));
+  EXPECT_EQ(turn.random.draws, 1);
+  EXPECT_TRUE(game.sticks() == before);
+  EXPECT_TRUE(CellsClaimedBy(game, Player::Yellow).empty());
+  EXPECT_EQ(game.Score(Player::Yellow), 0);
+  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
 }
 
 // The stick choice's tables: the give-away entries, the smallest, n, and the pick for several r.
@@ -195,14 +160,14 @@ TEST(ChooseComputerStick, GiveAwayCases) {
   };
   const Case cases[] = {
       {"fresh board",
-       FreshWithBlack({}),
+       FreshWithDrawn({}),
        {{0, 100}, {1, 32}, {255, 88}},
        {{14, 0}, {124, 0}, {205, 0}, {13, 1}, {150, 1}, {0, 255}, {3, 255}},
        0,
        100,
        {{0.0f, 14}, {0.5f, 124}, {kJustBelowOne, 205}, {0.13f, 41}}},
       {"long chain",
-       FreshWithBlack({14, 15}),
+       FreshWithDrawn({14, 15}),
        {{0, 97}, {1, 28}, {4, 5}, {255, 90}},
        {{13, 4}, {16, 4}, {150, 4}, {160, 4}, {170, 4}},
        0,
@@ -251,25 +216,21 @@ TEST(ChooseComputerStick, GiveAwayCases) {
 }
 
 // The 32 sticks that give away one cell on the fresh board are the free sides of the 16 cells
-// that start with two black sides.
+// that start with two drawn sides.
 TEST(ChooseComputerStick, FreshBoardCountOneSticksAreTheFreeSidesOfTwoSidedCells) {
-  const StickBoard board = FreshWithBlack({});
+  const StickBoard board = FreshWithDrawn({});
   std::set<int> expected;
   int twoSided = 0;
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 10; ++column) {
       const CellSideIndexes s = CellSides(row, column);
       const int sides[] = {s.top, s.bottom, s.left, s.right};
-      int black = 0;
-      bool onBoard = true;
-      for (int side : sides) {
-        onBoard = onBoard && board.slot(side).visible;
-        black += board.slot(side).colour == kBlack ? 1 : 0;
-      }
-      if (!onBoard || black != 2) continue;
+      int drawn = 0;
+      for (int side : sides) drawn += board.GetStickState(side) == StickState::Drawn ? 1 : 0;
+      if (!OnBoard(board, {row, column}) || drawn != 2) continue;
       ++twoSided;
       for (int side : sides) {
-        if (board.slot(side).colour != kBlack) expected.insert(side);
+        if (board.GetStickState(side) == StickState::Free) expected.insert(side);
       }
     }
   }
@@ -283,11 +244,13 @@ TEST(ChooseComputerStick, FreshBoardCountOneSticksAreTheFreeSidesOfTwoSidedCells
   EXPECT_EQ(countOne, expected);
 }
 
-// The literal method's known cost holds for the reference, so it is the literal method: 133 reads
-// of the 220 slots and 164 scans on the fresh board.
-TEST(ChooseComputerStick, TheReferenceDoesTheLiteralWork) {
+// The reference does all the work, with no shortcut: on the fresh board it reads the 220 slots
+// 133 times, once for the candidates and once for each of the 132 (two reads a slot), and makes
+// 164 scans, one for each of the 100 candidates that give nothing away and two for each of the
+// 32 that give away one cell.
+TEST(ChooseComputerStick, TheReferenceDoesTheWholeWork) {
   reference::Stats stats;
-  reference::GiveAway(FreshWithBlack({}), &stats);
+  reference::GiveAway(FreshWithDrawn({}), &stats);
   EXPECT_EQ(stats.propertyReads, 58520);
   EXPECT_EQ(stats.scans, 164);
 }
@@ -300,7 +263,7 @@ TEST(ChooseComputerStick, PicksFromTheBoardItIsGiven) {
     float r;
     int chosen;
   };
-  const Case cases[] = {{"fresh", FreshWithBlack({}), 0.5f, 124},
+  const Case cases[] = {{"fresh", FreshWithDrawn({}), 0.5f, 124},
                         {"three-way", OnlyFree(kThreeWayFree), kJustBelowOne, 154},
                         {"no free stick", OnlyFree({}), kJustBelowOne, -1}};
   for (const Case& c : cases) {
@@ -362,39 +325,36 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
 }
 
 // The reference works out the cells beside a stick from the closed form of the stick numbering; it
-// agrees with the board's CellsBeside on every free stick, and on the Part's examples.
+// agrees with the board's CellsBeside on every free stick, and gives the cells beside sticks 45
+// and 164 as worked out by hand.
 TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
   for (StickIndex s : FreeSticks(testing::FreshBoard())) {
     EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;
   }
   const std::array<NeighbourCell, 2> at45 = reference::CellsBesideByFormula(45);
-  EXPECT_EQ(at45[0], (NeighbourCell{{3, 5}, {35, 163, 173}}));
-  EXPECT_EQ(at45[1], (NeighbourCell{{4, 5}, {55, 164, 174}}));
+  EXPECT_EQ(at45.at(0), (NeighbourCell{{3, 5}, {35, 163, 173}}));
+  EXPECT_EQ(at45.at(1), (NeighbourCell{{4, 5}, {55, 164, 174}}));
   const std::array<NeighbourCell, 2> at164 = reference::CellsBesideByFormula(164);
-  EXPECT_EQ(at164[0], (NeighbourCell{{4, 4}, {154, 44, 54}}));
-  EXPECT_EQ(at164[1], (NeighbourCell{{4, 5}, {174, 45, 55}}));
+  EXPECT_EQ(at164.at(0), (NeighbourCell{{4, 4}, {154, 44, 54}}));
+  EXPECT_EQ(at164.at(1), (NeighbourCell{{4, 5}, {174, 45, 55}}));
 }
 
-TEST(StickCodes, SetInTheOrderZeroHiddenBlack) {
+TEST(StickCodes, EachStateHasItsCode) {
   StickBoard sticks = testing::FreshBoard();
-  sticks.slot(0).colour = kBlack;  // a black hidden slot reads 255
-  sticks.slot(45).colour = kRed;   // a red stick reads 0
+  sticks.SetStickState(45, StickState::LastMove);  // read as free
   const StickCodes codes = TakeStickCodes(sticks);
   EXPECT_EQ(codes, reference::ReadStickCodes(sticks));
-  EXPECT_EQ(codes[0], 255);
-  EXPECT_EQ(codes[1], -1);
-  EXPECT_EQ(codes[3], 255);
-  EXPECT_EQ(codes[13], 0);
-  EXPECT_EQ(codes[45], 0);
-  EXPECT_EQ(codes[213], 255);
+  const std::pair<int, int> cases[] = {{0, kCodeHidden}, {1, kCodeHidden}, {3, kCodeDrawn},
+                                       {13, kCodeFree},  {45, kCodeFree},  {213, kCodeDrawn}};
+  for (auto [stick, code] : cases) EXPECT_EQ(codes.at(static_cast<std::size_t>(stick)), code);
 }
 
 TEST(StickCodes, ClosingCountNeedsThreeSidesAtCode255) {
-  StickCodes codes = TakeStickCodes(FreshWithBlack({14, 150}));
-  EXPECT_EQ(ClosingCount(codes, 160), 1);  // (0,4): 4, 14, 150 black
-  codes[14] = kCodeHidden;                 // a hidden side never counts as drawn
+  StickCodes codes = TakeStickCodes(FreshWithDrawn({14, 150}));
+  EXPECT_EQ(ClosingCount(codes, 160), 1);  // (0,4): 4, 14, 150 drawn
+  codes.at(14) = kCodeHidden;              // a hidden side never counts as drawn
   EXPECT_EQ(ClosingCount(codes, 160), 0);
-  codes = TakeStickCodes(FreshWithBlack({13, 14, 15, 16}));
+  codes = TakeStickCodes(FreshWithDrawn({13, 14, 15, 16}));
   EXPECT_EQ(ClosingCount(codes, 150), 1);
   EXPECT_EQ(ClosingCount(codes, 45), 0);
   codes = TakeStickCodes(OnlyFree({13, 45}));

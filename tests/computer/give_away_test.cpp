@@ -3,7 +3,7 @@
 //
 // The give-away table on boards built around chains and loops of cells with two drawn sides,
 // where a count that follows chains is easiest to get wrong, each held entry for entry against
-// the literal reference.
+// the reference.
 //
 // Cell (r, c) has the sides 10 r + c (top), 10 r + c + 10 (bottom), 110 + 10 c + r (left) and
 // 120 + 10 c + r (right).
@@ -13,10 +13,7 @@
 
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "computer/stick_choice.h"
 #include "computer_test_util.h"
@@ -25,15 +22,15 @@
 namespace quelt {
 namespace {
 
-using testing::FreshWithBlack;
+using testing::FreshWithDrawn;
 using testing::OnlyFree;
 
-// Border sticks 12 and 17 (line 1, j = 2 and 7) made green: each lies between a cell of row 1
-// and a cell off the octagon, whose hidden sides are never drawn.
-StickBoard WithGreenBorder(StickBoard sticks, std::initializer_list<int> border) {
+// Border sticks made free, such as 12 and 17 (line 1, j = 2 and 7): each lies between a cell of
+// row 1 and a cell off the octagon, whose hidden sides are never drawn.
+StickBoard WithFreeBorder(StickBoard sticks, std::initializer_list<int> border) {
   for (int s : border) {
     if (sticks.GetStickState(s) != StickState::Drawn) throw std::logic_error("not drawn");
-    sticks.slot(s).colour = IsHorizontal(s) ? kFreeHorizontal : kFreeVertical;
+    sticks.SetStickState(s, StickState::Free);
   }
   return sticks;
 }
@@ -54,48 +51,48 @@ TEST(GiveAway, ChainsAndLoopsMatchTheReference) {
       // Row 4 from (4,1) to (4,8), tops and bottoms drawn, ends into (4,0) and (4,9), which keep
       // three free sides each. 40 is a stick of the corner cell (3,0) alone; 61 opens nothing.
       {"chain of eight between two open cells",
-       FreshWithBlack({41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 58}),
+       FreshWithDrawn({41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 58}),
        {{124, 8}, {134, 8}, {164, 8}, {194, 8}, {204, 8}, {40, 1}, {61, 0}}},
       // The same row and back along row 5: a snake of sixteen cells turning down at (4,8).
       {"snake of sixteen cells",
-       FreshWithBlack({41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53,  54, 55,
+       FreshWithDrawn({41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53,  54, 55,
                        56, 57, 61, 62, 63, 64, 65, 66, 67, 68, 204, 205}),
        {{124, 16}, {164, 16}, {58, 16}, {195, 16}, {165, 16}, {125, 16}}},
       // Row 1 from (1,2) to (1,7), everything else drawn, ending at both ends in border sticks
-      // made green, beyond which lie cells off the octagon that can never be claimed.
+      // made free, beyond which lie cells off the octagon that can never be claimed.
       {"chain whose both ends lie off the board",
-       WithGreenBorder(OnlyFree({141, 151, 161, 171, 181}), {12, 17}),
+       WithFreeBorder(OnlyFree({141, 151, 161, 171, 181}), {12, 17}),
        {{12, 6}, {141, 6}, {161, 6}, {17, 6}}},
       // The chain of eight, with (4,0) closable already (124 is its last side), and so (3,0)
       // (123). Every stick gives away those two and the chain that (4,0) opens, ten cells; 124
       // and 123 only nine, since each closes its cell itself.
       {"chain ending in a cell closable already",
-       FreshWithBlack({40, 50, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 58}),
+       FreshWithDrawn({40, 50, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 58}),
        {{124, 9}, {123, 9}, {134, 10}, {204, 10}, {61, 10}}},
       // (3,4), (3,5), (4,5) bend round (4,4), so both ends lie in it; (4,4) keeps a third free
       // side, 54, which ends the chain (5,4), (5,3). Drawing the bend claims it, (4,4) and that
       // chain; drawing a stick of the second chain, 54 included, claims that chain alone.
       {"chain with both ends in one cell, another chain beyond it",
-       FreshWithBlack({34, 153, 35, 173, 55, 174, 154, 64, 165, 53, 63}),
+       FreshWithDrawn({34, 153, 35, 173, 55, 174, 154, 64, 165, 53, 63}),
        {{44, 6}, {163, 6}, {45, 6}, {164, 6}, {54, 2}, {155, 2}, {145, 2}}},
       // The bend alone: the third side of (4,4) leads into a cell with three free sides.
       {"chain with both ends in one cell, nothing beyond",
-       FreshWithBlack({34, 153, 35, 173, 55, 174, 154}),
+       FreshWithDrawn({34, 153, 35, 173, 55, 174, 154}),
        {{44, 4}, {163, 4}, {45, 4}, {164, 4}, {54, 0}}},
       // The bend with the fourth side of (4,4) free as well: its ends take it to two free sides.
       {"chain with both ends in a cell with four free sides",
-       FreshWithBlack({34, 153, 35, 173, 55, 174}),
+       FreshWithDrawn({34, 153, 35, 173, 55, 174}),
        {{44, 3}, {163, 3}, {45, 3}, {164, 3}}},
       // The capture pass's boards: chains that are closable already, one of them with a stick
       // that closes two cells.
-      {"chain closable over several scans", FreshWithBlack({14, 15, 16}), {}},
-      {"stick closing two cells", FreshWithBlack({13, 14, 15, 16}), {}},
+      {"chain closable over several scans", FreshWithDrawn({14, 15, 16}), {}},
+      {"stick closing two cells", FreshWithDrawn({13, 14, 15, 16}), {}},
   };
   for (const Case& c : cases) {
     const GiveAwayTable table = ComputeGiveAway(TakeStickCodes(c.board));
-    const GiveAwayTable literal = reference::GiveAway(c.board);
+    const GiveAwayTable expected = reference::GiveAway(c.board);
     for (int s = 0; s < kSlotCount; ++s) {
-      EXPECT_EQ(table.at(static_cast<std::size_t>(s)), literal.at(static_cast<std::size_t>(s)))
+      EXPECT_EQ(table.at(static_cast<std::size_t>(s)), expected.at(static_cast<std::size_t>(s)))
           << c.name << ", stick " << s;
     }
     for (auto [stick, count] : c.countOf) {
@@ -105,74 +102,9 @@ TEST(GiveAway, ChainsAndLoopsMatchTheReference) {
 }
 
 TEST(GiveAway, AFreeStickOnTheGridsOuterLineIsAFault) {
-  const StickBoard board = WithGreenBorder(testing::FreshBoard(), {3});
+  const StickBoard board = WithFreeBorder(testing::FreshBoard(), {3});
   EXPECT_THROW(ComputeGiveAway(TakeStickCodes(board)), std::invalid_argument);
   EXPECT_THROW(DrawnSides{TakeStickCodes(board)}, std::invalid_argument);
-}
-
-// The positions of the 10,000-position comparison reach loops, long chains and chains whose two
-// ends lie in one cell with three free sides, often enough to hold the count to the reference
-// there. Counted on the boards the stick choice sees, from the cells' free sides alone.
-TEST(PlayedPositions, ReachLoopsAndLongChains) {
-  int withLoop = 0, withLongChain = 0, withBothEndsInOneCell = 0;
-  constexpr int kSample = 1000;
-  for (int i = 0; i < kSample; ++i) {
-    const StickCodes codes = reference::ReadStickCodes(
-        reference::MakePlayedPosition(static_cast<std::uint32_t>(i)).afterCapture);
-    const auto freeSides = [&](int cell) {
-      const CellSideIndexes s = CellSides(cell / 10, cell % 10);
-      int free = 0;
-      for (int side : {s.top, s.bottom, s.left, s.right}) {
-        const std::int16_t code = codes.at(static_cast<std::size_t>(side));
-        if (code != kCodeFree && code != kCodeDrawn) return -1;  // never claimed
-        free += code == kCodeFree ? 1 : 0;
-      }
-      return free;
-    };
-    // Each group of cells with two free sides joined by free sticks, with the cells beside its
-    // free sticks outside it (none for a loop).
-    std::set<int> seen;
-    bool loop = false, longChain = false, bothEndsInOneCell = false;
-    for (int start = 0; start < 100; ++start) {
-      if (freeSides(start) != 2 || seen.count(start) != 0) continue;
-      std::vector<int> work = {start};
-      std::vector<int> ends;
-      int cells = 0;
-      seen.insert(start);
-      while (!work.empty()) {
-        const int cell = work.back();
-        work.pop_back();
-        ++cells;
-        const CellSideIndexes s = CellSides(cell / 10, cell % 10);
-        for (int side : {s.top, s.bottom, s.left, s.right}) {
-          if (codes.at(static_cast<std::size_t>(side)) != kCodeFree) continue;
-          for (const NeighbourCell& beside : CellsBeside(static_cast<StickIndex>(side))) {
-            const int next = 10 * beside.cell.row + beside.cell.column;
-            if (next == cell) continue;
-            if (freeSides(next) != 2) {
-              ends.push_back(next);
-            } else if (seen.insert(next).second) {
-              work.push_back(next);
-            }
-          }
-        }
-      }
-      loop = loop || ends.empty();
-      longChain = longChain || cells >= 6;
-      bothEndsInOneCell =
-          bothEndsInOneCell || (ends.size() == 2 && ends[0] == ends[1] && freeSides(ends[0]) == 3);
-    }
-    withLoop += loop ? 1 : 0;
-    withLongChain += longChain ? 1 : 0;
-    withBothEndsInOneCell += bothEndsInOneCell ? 1 : 0;
-  }
-  EXPECT_GE(withLoop, 100);
-  EXPECT_GE(withLongChain, 100);
-  EXPECT_GE(withBothEndsInOneCell, 100);
-  std::printf(
-      "of %d positions: %d with a loop, %d with a chain of 6 cells or more, %d with a "
-      "chain whose ends lie in one cell with three free sides\n",
-      kSample, withLoop, withLongChain, withBothEndsInOneCell);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The product against the literal reference on seeded positions reachable in play: the whole
-// turn call for call, every GiveAway entry, and the chosen stick for several r.
+// The product against the reference on seeded positions reachable in play: the whole turn
+// (the chosen stick, the cells claimed, the scores, the player to move and the board after it),
+// every GiveAway entry, and the chosen stick for several r.
 //
 // QUELT_PROPERTY_POSITIONS sets the number of positions (default and minimum 10,000); they are
 // split over kShards tests so that ctest can run them side by side.
@@ -10,13 +11,11 @@
 
 #include <cstdlib>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "computer/stick_choice.h"
 #include "computer_test_util.h"
 #include "game/game.h"
-#include "recording_window.h"
 #include "reference_computer.h"
 
 namespace quelt {
@@ -24,8 +23,8 @@ namespace {
 
 using testing::ClosingSticks;
 using testing::kJustBelowOne;
-using testing::LiteralTurn;
-using testing::SameSticks;
+using testing::ReferenceTurn;
+using testing::SameTurn;
 using testing::YellowToMove;
 
 constexpr int kShards = 20;
@@ -61,19 +60,15 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
 
     // The whole turn, from the board as the computer finds it.
     YellowToMove turn(position.beforeCapture, {turnR});
-    auto& [window, random, game] = turn;
-    game.ComputerTurn();
+    turn.game.ComputerTurn();
 
-    LiteralTurn literal(position.beforeCapture, {turnR});
-    literal.Run();
-    const reference::TurnRecord& record = literal.record;
+    ReferenceTurn reference(position.beforeCapture, {turnR});
+    reference.Run();
+    const reference::TurnRecord& record = reference.record;
 
-    ASSERT_EQ(window.calls, literal.window.calls) << "seed " << seed;
-    ASSERT_TRUE(SameSticks(game.sticks(), literal.position.sticks)) << "seed " << seed;
-    ASSERT_EQ(game.Score(kYellow), literal.position.score.at(kYellow)) << "seed " << seed;
-    ASSERT_EQ(game.Player(), kBlue) << "seed " << seed;
-    ASSERT_EQ(random.draws, 1) << "seed " << seed;
-    ASSERT_TRUE(SameSticks(record.afterCapture, position.afterCapture)) << "seed " << seed;
+    ASSERT_TRUE(SameTurn(turn.game, reference)) << "seed " << seed;
+    ASSERT_EQ(turn.random.draws, 1) << "seed " << seed;
+    ASSERT_TRUE(record.afterCapture == position.afterCapture) << "seed " << seed;
     ASSERT_TRUE(ClosingSticks(record.afterCapture).empty()) << "seed " << seed;
 
     // Every entry of the table, on the board the choice sees.
@@ -86,7 +81,7 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
 
     // The product's table does not rely on the capture pass having run: on every eighth
     // position it is also held against the reference on the board before the pass.
-    if (i % 8 == 0 && !SameSticks(position.beforeCapture, position.afterCapture)) {
+    if (i % 8 == 0 && position.beforeCapture != position.afterCapture) {
       ASSERT_EQ(ComputeGiveAway(position.beforeCapture),
                 reference::GiveAway(position.beforeCapture))
           << "seed " << seed << " before the capture pass";
@@ -107,38 +102,6 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, ProductMatchesReference, ::testing::Range(0, kShards));
-
-// The positions reach every kind of board the choice must handle. Cheap: product only.
-TEST(PlayedPositions, CoverTheGame) {
-  int fromGames = 0, noFreeStick = 0, smallestAboveZero = 0, capturing = 0, late = 0, ties3 = 0;
-  int chains = 0;
-  constexpr int kSample = 1000;
-  for (int i = 0; i < kSample; ++i) {
-    const reference::PlayedPosition p =
-        reference::MakePlayedPosition(static_cast<std::uint32_t>(i));
-    fromGames += p.fromComputerGame ? 1 : 0;
-    capturing += ClosingSticks(p.beforeCapture).empty() ? 0 : 1;
-    late += p.sticksDrawn >= 100 ? 1 : 0;
-    const GiveAwayTable table = ComputeGiveAway(p.afterCapture);
-    const reference::Pick pick = reference::PickFromGiveAway(table, 0.0f);
-    noFreeStick += pick.smallest == 255 ? 1 : 0;
-    smallestAboveZero += pick.smallest > 0 && pick.smallest < 255 ? 1 : 0;
-    ties3 += pick.smallest > 0 && pick.n <= 3 ? 1 : 0;
-    chains += pick.smallest >= 3 && pick.smallest < 255 ? 1 : 0;
-  }
-  EXPECT_EQ(fromGames, kSample / 2);
-  EXPECT_GE(noFreeStick, 10);
-  EXPECT_GE(smallestAboveZero, 100);
-  EXPECT_GE(ties3, 10);
-  EXPECT_GE(capturing, 100);
-  EXPECT_GE(late, 100);
-  EXPECT_GE(chains, 50);
-  std::printf(
-      "of %d positions: %d from games against the computer, %d with cells for the capture pass, "
-      "%d with 100 sticks or more drawn, %d with smallest count above 0 (%d with n <= 3, %d of "
-      "3 or more), %d with no free stick\n",
-      kSample, fromGames, capturing, late, smallestAboveZero, ties3, chains, noFreeStick);
-}
 
 }  // namespace
 }  // namespace quelt

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game_commands.h"
@@ -28,7 +29,7 @@ TEST(GameCommands, SeededSequencesKeepEveryInvariant) {
     std::vector<std::uint8_t> bytes(4 + 1200);
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(engine());
     for (std::size_t i = 4; i + 1 < bytes.size(); i += 2) {
-      if (engine() % 40 != 0) bytes[i] = static_cast<std::uint8_t>(6 + engine() % 10);
+      if (engine() % 40 != 0) bytes.at(i) = static_cast<std::uint8_t>(6 + engine() % 10);
     }
     CommandStats stats;
     ASSERT_NO_THROW(stats = PlayCommands(bytes))
@@ -36,11 +37,14 @@ TEST(GameCommands, SeededSequencesKeepEveryInvariant) {
     total.presses += stats.presses;
     total.games += stats.games;
     total.fullBoards += stats.fullBoards;
+    total.notOffered += stats.notOffered;
   }
   EXPECT_GT(total.fullBoards, 0);  // the sequences do reach the end of a game
+  EXPECT_GT(total.notOffered, 0);  // and try operations outside their phase
   RecordProperty("presses", std::to_string(total.presses));
   RecordProperty("games", std::to_string(total.games));
   RecordProperty("full_boards", std::to_string(total.fullBoards));
+  RecordProperty("not_offered", std::to_string(total.notOffered));
 }
 
 }  // namespace

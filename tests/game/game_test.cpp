@@ -6,284 +6,458 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "board_fixtures.h"
-#include "recording_window.h"
+#include "game_invariants.h"
+#include "game_state.h"
+#include "test_doubles.h"
 
 namespace quelt {
 namespace {
 
+using testing::CountingObserver;
+using testing::FreshBoard;
 using testing::kJustBelowOne;
-using testing::PaintedToken;
+using testing::LastMoveStick;
+using testing::ScriptedRandom;
+using testing::StateOf;
 
-class GameTest : public ::testing::Test {
- protected:
-  GameTest() { game.NewGame(); }
-
-  // Starts play against a person with Blue first.
-  void StartHumanGame() {
-    window.opponent = kHuman;
-    window.firstPlayer = kBluePlayer;
-    game.StartPlay();
-    window.calls.clear();
-  }
-  void Press(int index) { game.DrawStick(static_cast<StickIndex>(index)); }
-  std::vector<Slot> Slots() const {
-    std::vector<Slot> slots;
-    for (int i = 0; i < kSlotCount; ++i) slots.push_back(game.sticks().slot(i));
-    return slots;
-  }
-  std::vector<StickIndex> FreeSticks() const { return testing::FreeSticks(game.sticks()); }
-  int RedCount() const {
-    return static_cast<int>(testing::SticksIn(game.sticks(), StickState::LastMove).size());
-  }
-
-  testing::RecordingWindow window;
-  testing::ScriptedRandom random;
-  Game game{window, random};
+struct Claim {
+  Cell cell;
+  Player player;
+  friend bool operator==(const Claim&, const Claim&) = default;
 };
 
-TEST_F(GameTest, NewGameRunsItsStepsInOrder) {
-  window.calls.clear();
-  game.NewGame();
-  const std::vector<std::string> expected = {
-      "ScoreText 0 0",      "ScoreText 1 0",      "ResetBoardPicture", "LayOutHelpLabel",
-      "LayOutHelpPanel",    "HelpMenu 1",         "OptionsMenu 1",     "BoardVisible 1",
-      "HelpPanelVisible 0", "IndicatorVisible 0", "SticksChanged",     "BoardEnabled 0",
-      "ContinueVisible 1"};
-  EXPECT_EQ(window.calls, expected);
-  EXPECT_EQ(random.seeds, 2);  // once at start-up, once now
-  EXPECT_EQ(random.draws, 0);
-  EXPECT_EQ(window.optionReads, 0);  // the options are read only when they matter
-  EXPECT_EQ(game.Player(), kBlue);
-  EXPECT_EQ(FreeSticks().size(), 132u);
+// Public, for the cases' lambdas.
+class GameTest : public ::testing::Test {
+ public:
+  // Starts play against a person with Blue first.
+  void StartHumanGame() {
+    game.ChooseOption(Opponent::Human);
+    game.ChooseOption(FirstPlayer::Blue);
+    game.StartPlay();
+  }
+  // Starts play against the computer with Blue first.
+  void StartComputerGame() {
+    game.ChooseOption(Opponent::Computer);
+    game.ChooseOption(FirstPlayer::Blue);
+    game.StartPlay();
+  }
+  void Press(int index) { game.DrawStick(index); }
+  std::vector<Claim> Claims() const {
+    std::vector<Claim> claims;
+    for (int row = 0; row < kGridSize; ++row) {
+      for (int column = 0; column < kGridSize; ++column) {
+        if (const std::optional<Player> owner = game.ClaimedBy({row, column})) {
+          claims.push_back({{row, column}, *owner});
+        }
+      }
+    }
+    return claims;
+  }
+  // The state a new game leaves, with the options as they are.
+  void ExpectFreshSetUp() const {
+    EXPECT_EQ(game.phase(), Phase::SetUp);
+    EXPECT_TRUE(game.sticks() == FreshBoard());
+    EXPECT_EQ(game.Score(Player::Blue), 0);
+    EXPECT_EQ(game.Score(Player::Yellow), 0);
+    EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+    EXPECT_TRUE(Claims().empty());
+    EXPECT_FALSE(game.BoardFull());
+  }
+
+  CountingObserver observer;
+  ScriptedRandom random;
+  Game game{observer, random};
+};
+
+TEST_F(GameTest, ANewGameObjectIsInSetUpOnAFreshBoardAndTellsNoOne) {
+  ExpectFreshSetUp();
+  EXPECT_EQ(game.opponent(), Opponent::Computer);
+  EXPECT_EQ(game.firstPlayer(), FirstPlayer::Random);
+  EXPECT_EQ(observer.changes, 0);
+  EXPECT_EQ(random.seeds, 0);
+}
+
+// "New game" from every phase: a fresh board in Set-up, the options kept, the random source
+// seeded and not drawn.
+TEST_F(GameTest, NewGameFromAnyPhaseLeavesAFreshBoardAndKeepsTheOptions) {
+  struct Case {
+    const char* name;
+    std::function<void(GameTest&)> reach;
+  };
+  const Case cases[] = {
+      {"set-up",
+       [](GameTest& t) {
+         t.game.ChooseOption(Opponent::Human);
+         t.game.ChooseOption(FirstPlayer::Yellow);
+       }},
+      {"help shown",
+       [](GameTest& t) {
+         t.game.ShowHelp();
+         t.game.ChooseOption(Opponent::Human);
+         t.game.ChooseOption(FirstPlayer::Yellow);
+       }},
+      {"mid-game, two cells claimed",
+       [](GameTest& t) {
+         t.StartHumanGame();
+         for (int index : {13, 14, 160, 150, 45}) t.Press(index);
+         ASSERT_EQ(t.game.Score(Player::Yellow), 2);
+         ASSERT_EQ(LastMoveStick(t.game.sticks()), 45);
+       }},
+      {"full board",
+       [](GameTest& t) {
+         t.StartHumanGame();
+         for (StickIndex k : testing::FreeSticks(t.game.sticks())) t.Press(k);
+         ASSERT_TRUE(t.game.BoardFull());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.NewGame();
+    c.reach(*this);
+    const Opponent opponent = game.opponent();
+    const FirstPlayer first = game.firstPlayer();
+    ASSERT_NE(opponent, Opponent::Computer);  // not as the game starts, so keeping it shows
+    const int seeds = random.seeds;
+    const int changes = observer.changes;
+    game.NewGame();
+    ExpectFreshSetUp();
+    EXPECT_EQ(game.opponent(), opponent);
+    EXPECT_EQ(game.firstPlayer(), first);
+    EXPECT_EQ(random.seeds, seeds + 1);
+    EXPECT_EQ(random.draws, 0);
+    EXPECT_EQ(observer.changes, changes + 1);
+  }
 }
 
 TEST_F(GameTest, ContinueChoosesTheFirstPlayer) {
   struct Case {
-    int item;
+    FirstPlayer first;
     std::vector<float> script;
-    std::int16_t player;
-    int draws;
+    Player player;
   };
-  const Case cases[] = {{0, {}, kBlue, 0},       {1, {}, kYellow, 0},
-                        {2, {0.0f}, kBlue, 1},   {2, {std::nextafter(0.5f, 0.0f)}, kBlue, 1},
-                        {2, {0.5f}, kYellow, 1}, {2, {kJustBelowOne}, kYellow, 1}};
+  const Case cases[] = {
+      {FirstPlayer::Blue, {}, Player::Blue},
+      {FirstPlayer::Yellow, {}, Player::Yellow},
+      {FirstPlayer::Random, {0.0f}, Player::Blue},
+      {FirstPlayer::Random, {std::nextafter(0.5f, 0.0f)}, Player::Blue},
+      {FirstPlayer::Random, {0.5f}, Player::Yellow},
+      {FirstPlayer::Random, {kJustBelowOne}, Player::Yellow},
+  };
   for (const Case& c : cases) {
+    const float r = c.script.empty() ? -1.0f : c.script.front();
+    SCOPED_TRACE("first player " + std::to_string(static_cast<int>(c.first)) + ", r " +
+                 std::to_string(r));
     game.NewGame();
-    window.opponent = kHuman;
-    window.firstPlayer = static_cast<std::int16_t>(c.item);
+    game.ChooseOption(Opponent::Human);
+    game.ChooseOption(c.first);
     random.script.assign(c.script.begin(), c.script.end());
     random.draws = 0;
-    window.calls.clear();
     game.StartPlay();
-    EXPECT_EQ(game.Player(), c.player) << c.item;
-    EXPECT_EQ(random.draws, c.draws) << c.item;
-    const std::vector<std::string> expected = {
-        "ContinueVisible 0",  "HelpMenu 0",
-        "OptionsMenu 0",      "IndicatorPicture " + std::to_string(c.player),
-        "IndicatorVisible 1", "BoardEnabled 1"};
-    EXPECT_EQ(window.calls, expected) << c.item;
+    EXPECT_EQ(game.phase(), Phase::Play);
+    EXPECT_EQ(game.PlayerToMove(), c.player);
+    EXPECT_EQ(random.draws, static_cast<int>(c.script.size()));
+    EXPECT_TRUE(game.sticks() == FreshBoard());  // a person does not move at Continue
   }
 }
 
-TEST_F(GameTest, ContinueWithYellowAgainstTheComputerLetsTheComputerMoveFirst) {
-  window.firstPlayer = 1;
+TEST_F(GameTest, ContinueWithYellowFirstAgainstTheComputerLetsTheComputerMoveAtOnce) {
+  game.ChooseOption(FirstPlayer::Yellow);
   random.script = {0.0f};
   game.StartPlay();
-  EXPECT_EQ(game.Player(), kBlue);
-  EXPECT_EQ(window.indicatorPlayer, kBlue);
-  EXPECT_TRUE(window.boardEnabled);
-  EXPECT_EQ(RedCount(), 1);
-  EXPECT_EQ(game.sticks().slot(14).colour, kRed);
+  EXPECT_EQ(game.phase(), Phase::Play);
+  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+  EXPECT_EQ(random.draws, 1);
+  EXPECT_EQ(LastMoveStick(game.sticks()), 14);
+  EXPECT_TRUE(testing::Confirmed(game.sticks()) == testing::FreshWithDrawn({14}));
+  EXPECT_TRUE(Claims().empty());
 }
 
-TEST_F(GameTest, RefusedPressesBeepAndChangeNothing) {
-  StartHumanGame();
-  Press(13);  // Blue draws 13; it shows red as the last move
-  ASSERT_EQ(game.sticks().slot(13).colour, kRed);
-  window.calls.clear();
-  const std::vector<Slot> before = Slots();
-  for (int index : {3, 140, 213, 13}) {  // border sticks, and the red last move
-    Press(index);
-    EXPECT_EQ(Slots(), before) << index;
-    EXPECT_EQ(game.Player(), kYellow) << index;
+TEST_F(GameTest, RefusedPressesAreHeardAndChangeNothing) {
+  struct Case {
+    const char* name;
+    Opponent opponent;
+    std::vector<int> refused;  // border sticks, and the last move
+  };
+  const Case cases[] = {
+      // Blue draws 45; against a person it is the last move.
+      {"against a person", Opponent::Human, {3, 140, 213, 45}},
+      // Blue draws 45, drawn at once; the computer replies with 14, the last move.
+      {"against the computer", Opponent::Computer, {3, 140, 213, 45, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.NewGame();
+    game.ChooseOption(c.opponent);
+    game.ChooseOption(FirstPlayer::Blue);
+    game.StartPlay();
+    random.script = {0.0f};
+    Press(45);
+    const testing::GameState before = StateOf(game);
+    const int changes = observer.changes;
+    const int refusals = observer.refusals;
+    for (int index : c.refused) {
+      Press(index);
+      EXPECT_TRUE(StateOf(game) == before) << index;
+    }
+    EXPECT_EQ(observer.refusals, refusals + static_cast<int>(c.refused.size()));
+    EXPECT_EQ(observer.changes, changes);
   }
-  EXPECT_EQ(window.calls, std::vector<std::string>(4, "Beep"));
-  EXPECT_TRUE(window.boardEnabled);
 }
 
-TEST_F(GameTest, AgainstAPersonTheLastMoveShowsRedUntilTheNextAcceptedPress) {
+TEST_F(GameTest, AgainstAPersonTheLastMoveIsMarkedUntilTheNextAcceptedPress) {
   StartHumanGame();
   Press(45);
-  EXPECT_EQ(game.sticks().slot(45).colour, kRed);
+  EXPECT_EQ(LastMoveStick(game.sticks()), 45);
   Press(3);  // refused: nothing is confirmed
-  EXPECT_EQ(game.sticks().slot(45).colour, kRed);
+  EXPECT_EQ(LastMoveStick(game.sticks()), 45);
   Press(164);  // Yellow's move confirms Blue's
-  EXPECT_EQ(game.sticks().slot(45).colour, kBlack);
-  EXPECT_EQ(game.sticks().slot(164).colour, kRed);
-  EXPECT_EQ(RedCount(), 1);
+  EXPECT_EQ(game.sticks().GetStickState(45), StickState::Drawn);
+  EXPECT_EQ(LastMoveStick(game.sticks()), 164);
+  EXPECT_TRUE(testing::Confirmed(game.sticks()) == testing::FreshWithDrawn({45, 164}));
 }
 
-TEST_F(GameTest, AgainstTheComputerThePlayersStickTurnsBlackAtOnce) {
-  window.firstPlayer = 0;
-  game.StartPlay();
+TEST_F(GameTest, AgainstTheComputerOnlyTheComputersStickIsMarked) {
+  StartComputerGame();
   random.script = {0.0f};
-  Press(45);  // closes nothing: the computer replies with stick 14, the first of the zero counts
-  EXPECT_EQ(game.sticks().slot(45).colour, kBlack);
-  EXPECT_EQ(game.sticks().slot(14).colour, kRed);
-  EXPECT_EQ(game.Player(), kBlue);
-  EXPECT_EQ(window.indicatorPlayer, kBlue);
-  EXPECT_TRUE(window.boardEnabled);
+  Press(45);  // closes nothing: the computer replies with 14, the first of the zero counts
+  EXPECT_EQ(game.sticks().GetStickState(45), StickState::Drawn);
+  EXPECT_EQ(LastMoveStick(game.sticks()), 14);
+  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+  EXPECT_EQ(random.draws, 1);
 
   random.script = {0.0f};
-  Press(164);  // the computer's red stick is confirmed by Blue's next press
-  EXPECT_EQ(game.sticks().slot(14).colour, kBlack);
-  EXPECT_EQ(RedCount(), 1);
+  Press(164);  // Blue's next press confirms the computer's stick
+  EXPECT_EQ(game.sticks().GetStickState(14), StickState::Drawn);
+  EXPECT_EQ(game.sticks().GetStickState(164), StickState::Drawn);
+  EXPECT_EQ(random.draws, 2);
+  EXPECT_NE(LastMoveStick(game.sticks()), -1);
+  EXPECT_NE(LastMoveStick(game.sticks()), 164);
 }
 
-TEST_F(GameTest, AMoveThatClosesNothingPassesTheTurnAndRewritesTheScore) {
-  StartHumanGame();
-  Press(45);
-  const std::vector<std::string> expected = {
-      "BoardEnabled 0", "ScoreText 0 0", "IndicatorPicture 1", "SticksChanged", "BoardEnabled 1"};
-  EXPECT_EQ(window.calls, expected);
-  EXPECT_EQ(game.Player(), kYellow);
+// Cell (0,3) has the sides 3 and 140 (border), 13 and 150; (0,4) has 4 (border), 14, 150, 160.
+TEST_F(GameTest, AMoveClaimsTheCellsItClosesAndKeepsTheTurnOnlyThen) {
+  struct Case {
+    const char* name;
+    std::vector<int> presses;  // against a person, Blue first
+    std::vector<Claim> claims;
+    int blue, yellow;
+    Player toMove;
+  };
+  const Case cases[] = {
+      {"a move closing nothing passes the turn", {45}, {}, 0, 0, Player::Yellow},
+      {"Yellow closes one cell", {13, 150}, {{{0, 3}, Player::Yellow}}, 0, 1, Player::Yellow},
+      {"Blue closes one cell", {13, 14, 150}, {{{0, 3}, Player::Blue}}, 1, 0, Player::Blue},
+      {"one stick closes two cells",
+       {13, 14, 160, 150},
+       {{{0, 3}, Player::Yellow}, {{0, 4}, Player::Yellow}},
+       0,
+       2,
+       Player::Yellow},
+      {"the turn goes on after a claim",
+       {13, 150, 14, 160},
+       {{{0, 3}, Player::Yellow}, {{0, 4}, Player::Blue}},
+       1,
+       1,
+       Player::Blue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.NewGame();
+    StartHumanGame();
+    for (int index : c.presses) Press(index);
+    EXPECT_EQ(Claims(), c.claims);
+    EXPECT_EQ(game.Score(Player::Blue), c.blue);
+    EXPECT_EQ(game.Score(Player::Yellow), c.yellow);
+    EXPECT_EQ(game.PlayerToMove(), c.toMove);
+    EXPECT_EQ(LastMoveStick(game.sticks()), c.presses.back());
+  }
 }
 
-TEST_F(GameTest, ClosingOneCellPaintsItsTokenAndKeepsTheTurn) {
-  StartHumanGame();
-  Press(13);   // Blue: cell (0,3) now has three drawn sides
-  Press(150);  // Yellow closes (0,3)
-  EXPECT_EQ(window.tokens, (std::vector<PaintedToken>{{kYellow, {112, 10}}}));
-  EXPECT_EQ(game.Score(kYellow), 1);
-  EXPECT_EQ(window.scoreText[kYellow], "1");
-  EXPECT_EQ(game.Player(), kYellow);
-  EXPECT_EQ(window.indicatorPlayer, kYellow);
-}
-
-TEST_F(GameTest, ClosingTwoCellsPaintsBothTokensAndAddsTwo) {
-  StartHumanGame();
-  for (int index : {13, 14, 160}) Press(index);  // Blue, Yellow, Blue: nothing closed
-  ASSERT_EQ(game.Player(), kYellow);
-  window.calls.clear();
-  Press(150);  // the last side of (0,3) and of (0,4)
-  const std::vector<std::string> expected = {
-      "BoardEnabled 0",     "Token 1 112 10", "Token 1 146 10", "ScoreText 1 2",
-      "IndicatorPicture 1", "SticksChanged",  "BoardEnabled 1"};
-  EXPECT_EQ(window.calls, expected);
-  EXPECT_EQ(game.Score(kYellow), 2);
-  EXPECT_EQ(game.Score(kBlue), 0);
-}
-
-TEST_F(GameTest, AClosingMoveByBlueKeepsTheTurnAndTheComputerWaits) {
-  window.firstPlayer = 0;
-  game.StartPlay();
+TEST_F(GameTest, AClosingMoveByBlueAgainstTheComputerKeepsTheTurnAndTheComputerWaits) {
   // Cell (0,3) has three drawn sides.
-  game.SetUpPosition(testing::FreshWithBlack({13}), {0, 0}, kBlue);
+  game.SetUpPosition(testing::FreshWithDrawn({13}), {0, 0}, Player::Blue);
   Press(150);
-  EXPECT_EQ(game.Score(kBlue), 1);
-  EXPECT_EQ(game.Player(), kBlue);
+  EXPECT_EQ(Claims(), (std::vector<Claim>{{{0, 3}, Player::Blue}}));
+  EXPECT_EQ(game.Score(Player::Blue), 1);
+  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
   EXPECT_EQ(random.draws, 0);
-  EXPECT_EQ(RedCount(), 0);
-}
-
-TEST_F(GameTest, NewGameInTheMiddleOfAGameRestoresTheFirstBoard) {
-  StartHumanGame();
-  std::vector<Slot> first = Slots();
-  for (int index : {13, 14, 160, 150, 45}) Press(index);
-  ASSERT_EQ(RedCount(), 1);
-  ASSERT_FALSE(window.tokens.empty());
-  window.firstPlayer = 1;
-  window.calls.clear();
-  game.NewGame();
-  EXPECT_EQ(Slots(), first);
-  EXPECT_TRUE(window.tokens.empty());
-  EXPECT_EQ(window.scoreText, (std::array<std::string, 2>{"0", "0"}));
-  EXPECT_EQ(game.Score(kBlue) + game.Score(kYellow), 0);
-  EXPECT_EQ(game.Player(), kBlue);
-  EXPECT_FALSE(window.indicatorVisible);
-  EXPECT_FALSE(window.boardEnabled);
-  EXPECT_TRUE(window.continueVisible);
-  EXPECT_EQ(window.menuEnabled, (std::array<bool, 2>{true, true}));
-  EXPECT_EQ(window.firstPlayer, 1);  // the options are the window's, untouched
+  EXPECT_TRUE(game.sticks() == testing::FreshWithDrawn({13, 150}));
 }
 
 TEST_F(GameTest, AWholeGameBetweenTwoPeople) {
   StartHumanGame();
-  std::vector<StickIndex> order = FreeSticks();
+  testing::GameInvariants invariants;
+  invariants.NewGame(game);
+  std::vector<StickIndex> order = testing::FreeSticks(game.sticks());
   std::shuffle(order.begin(), order.end(), std::mt19937(2004));
-  int lastMover = -1;
+  Player lastMover = Player::Blue;
   int lastGain = 0;
-  for (int index : order) {
-    const int mover = game.Player();
+  for (StickIndex index : order) {
+    ASSERT_FALSE(game.BoardFull());
+    const Player mover = game.PlayerToMove();
     const int before = game.Score(mover);
     Press(index);
-    ASSERT_EQ(game.sticks().slot(index).colour, kRed);
-    ASSERT_EQ(RedCount(), 1);
+    ASSERT_EQ(LastMoveStick(game.sticks()), index);
+    ASSERT_NO_THROW(invariants.Check(game));
     lastMover = mover;
     lastGain = game.Score(mover) - before;
-    ASSERT_EQ(game.Player(), lastGain == 0 ? 1 - mover : mover);
+    ASSERT_EQ(game.PlayerToMove(), lastGain == 0 ? Opposite(mover) : mover);
   }
   EXPECT_EQ(lastGain, 2);  // the last free stick always closes both its cells
-  EXPECT_EQ(game.Score(kBlue) + game.Score(kYellow), kCellCount);
-  EXPECT_EQ(window.tokens.size(), static_cast<std::size_t>(kCellCount));
-  EXPECT_EQ(window.scoreText[kBlue], std::to_string(game.Score(kBlue)));
-  EXPECT_EQ(window.scoreText[kYellow], std::to_string(game.Score(kYellow)));
-  EXPECT_EQ(game.Player(), lastMover);
+  EXPECT_TRUE(game.BoardFull());
+  EXPECT_EQ(game.Score(Player::Blue) + game.Score(Player::Yellow), kCellCount);
+  EXPECT_EQ(Claims().size(), static_cast<std::size_t>(kCellCount));
+  EXPECT_EQ(game.PlayerToMove(), lastMover);
 
-  window.calls.clear();
-  const std::vector<Slot> full = Slots();
-  for (int index : order) Press(index);
-  EXPECT_EQ(window.beeps, static_cast<int>(order.size()));
-  EXPECT_EQ(window.calls.size(), order.size());
-  EXPECT_EQ(Slots(), full);
+  // Afterwards every press is refused.
+  const testing::GameState full = StateOf(game);
+  const int refusals = observer.refusals;
+  for (int index = 0; index < kSlotCount; ++index) {
+    if (!IsSpareSlot(index)) Press(index);
+  }
+  EXPECT_EQ(observer.refusals, refusals + 172);
+  EXPECT_TRUE(StateOf(game) == full);
 }
 
 TEST_F(GameTest, APressOnAHiddenSlotOrOutsideTheTableIsAFault) {
   StartHumanGame();
+  const testing::GameState before = StateOf(game);
+  const int changes = observer.changes;
   EXPECT_THROW(Press(0), std::logic_error);
   EXPECT_THROW(Press(220), std::out_of_range);
   EXPECT_THROW(Press(-1), std::out_of_range);
-  EXPECT_THROW(game.Score(2), std::out_of_range);
-  EXPECT_THROW(game.SetUpPosition(game.sticks(), {0, 0}, 2), std::out_of_range);
-  EXPECT_EQ(window.beeps, 0);
+  EXPECT_TRUE(StateOf(game) == before);
+  EXPECT_EQ(observer.changes, changes);
+  EXPECT_EQ(observer.refusals, 0);
 }
 
-TEST_F(GameTest, HelpHidesTheBoardAndOkShowsItAgain) {
-  window.calls.clear();
+TEST_F(GameTest, ACellOffTheGridHasNoOwnerToAskFor) {
+  for (Cell off : {Cell{-1, 0}, Cell{10, 0}, Cell{0, -1}, Cell{0, 10}}) {
+    EXPECT_THROW(game.ClaimedBy(off), std::out_of_range) << off.row << ',' << off.column;
+  }
+}
+
+TEST_F(GameTest, HelpAndTheOptionsInSetUp) {
+  game.ChooseOption(Opponent::Human);
+  EXPECT_EQ(game.phase(), Phase::SetUp);
+  EXPECT_EQ(game.opponent(), Opponent::Human);
   game.ShowHelp();
+  EXPECT_EQ(game.phase(), Phase::HelpShown);
+  game.ChooseOption(FirstPlayer::Yellow);  // the menus stay open while help shows
+  EXPECT_EQ(game.phase(), Phase::HelpShown);
+  EXPECT_EQ(game.firstPlayer(), FirstPlayer::Yellow);
   game.CloseHelp();
-  const std::vector<std::string> expected = {"BoardVisible 0", "HelpPanelVisible 1",
-                                             "BoardVisible 1", "HelpPanelVisible 0"};
-  EXPECT_EQ(window.calls, expected);
+  EXPECT_EQ(game.phase(), Phase::SetUp);
+  EXPECT_TRUE(game.sticks() == FreshBoard());
+  game.StartPlay();
+  EXPECT_EQ(game.PlayerToMove(), Player::Yellow);  // a person, so Yellow's press comes first
+  EXPECT_EQ(random.draws, 0);
 }
 
-TEST_F(GameTest, AnOptionClearsItsGroupInOrderThenChecksTheItem) {
+// Each operation, in each phase: offered, it runs and tells the observer once (the window then
+// repaints once); not offered, it throws std::logic_error, changes nothing and tells no one.
+TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
+  enum Op { NewGame, Opponents, FirstPlayers, ShowHelp, CloseHelp, Continue, Press, Computer };
+  const std::array<const char*, 8> kOpNames = {"new game", "opponent",     "first player",
+                                               "help",     "close help",   "Continue",
+                                               "press",    "computer turn"};
   struct Case {
-    OptionGroup group;
-    std::int16_t item;
-    std::vector<std::string> calls;
+    const char* name;
+    std::function<void(Game&)> reach;
+    std::vector<Op> offered;
   };
   const Case cases[] = {
-      {OptionGroup::Opponent, kHuman, {"Opponent 0 0", "Opponent 1 0", "Opponent 0 1"}},
-      {OptionGroup::Opponent, kHuman, {"Opponent 0 0", "Opponent 1 0", "Opponent 0 1"}},
-      {OptionGroup::FirstPlayer,
-       kYellowPlayer,
-       {"FirstPlayer 0 0", "FirstPlayer 1 0", "FirstPlayer 2 0", "FirstPlayer 1 1"}},
+      {"set-up", [](Game&) {}, {NewGame, Opponents, FirstPlayers, ShowHelp, Continue}},
+      {"help shown",
+       [](Game& g) { g.ShowHelp(); },
+       {NewGame, Opponents, FirstPlayers, ShowHelp, CloseHelp}},
+      {"play, Blue to move", [](Game& g) { g.StartPlay(); }, {NewGame, Press}},
+      {"play against a person, Yellow to move",
+       [](Game& g) {
+         g.SetUpPosition(testing::FreshBoard(), {0, 0}, Player::Yellow);
+       },
+       {NewGame, Press}},
+      {"play against the computer, Yellow to move",
+       [](Game& g) {
+         g.ChooseOption(Opponent::Computer);
+         g.SetUpPosition(testing::FreshBoard(), {0, 0}, Player::Yellow);
+       },
+       {NewGame, Press, Computer}},
   };
   for (const Case& c : cases) {
-    window.calls.clear();
-    game.ChooseOption(c.group, c.item);
-    EXPECT_EQ(window.calls, c.calls);
-    EXPECT_EQ(window.Checked(c.group), c.item);  // also when it was checked already
+    for (int op = NewGame; op <= Computer; ++op) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kOpNames.at(static_cast<std::size_t>(op)));
+      CountingObserver observer;
+      ScriptedRandom random;
+      random.script = {0.0f, 0.0f};
+      Game game(observer, random);
+      game.NewGame();
+      game.ChooseOption(Opponent::Human);
+      game.ChooseOption(FirstPlayer::Blue);
+      c.reach(game);
+      const bool offered = std::ranges::find(c.offered, op) != c.offered.end();
+      const std::array<bool, 8> asked = {true,
+                                         game.CanChooseOptions(),
+                                         game.CanChooseOptions(),
+                                         game.CanShowHelp(),
+                                         game.CanCloseHelp(),
+                                         game.CanStartPlay(),
+                                         game.TakesPresses(),
+                                         game.TakesPresses() &&
+                                             game.PlayerToMove() == Player::Yellow &&
+                                             game.opponent() == Opponent::Computer};
+      EXPECT_EQ(asked.at(static_cast<std::size_t>(op)), offered);
+
+      const testing::GameState before = testing::StateOf(game);
+      const int changes = observer.changes;
+      const auto run = [&] {
+        switch (op) {
+          case NewGame:
+            game.NewGame();
+            break;
+          case Opponents:
+            game.ChooseOption(Opponent::Computer);
+            break;
+          case FirstPlayers:
+            game.ChooseOption(FirstPlayer::Random);
+            break;
+          case ShowHelp:
+            game.ShowHelp();
+            break;
+          case CloseHelp:
+            game.CloseHelp();
+            break;
+          case Continue:
+            game.StartPlay();
+            break;
+          case Press:
+            game.DrawStick(164);
+            break;
+          case Computer:
+            game.ComputerTurn();
+            break;
+        }
+      };
+      if (offered) {
+        EXPECT_NO_THROW(run());
+        EXPECT_EQ(observer.changes, changes + 1);
+      } else {
+        EXPECT_THROW(run(), std::logic_error);
+        EXPECT_TRUE(testing::StateOf(game) == before);
+        EXPECT_EQ(observer.changes, changes);
+      }
+      EXPECT_EQ(observer.refusals, 0);
+    }
   }
-  EXPECT_EQ(window.Checked(OptionGroup::Opponent), kHuman);
-  EXPECT_THROW(game.ChooseOption(OptionGroup::Opponent, 2), std::out_of_range);
-  EXPECT_THROW(game.ChooseOption(OptionGroup::FirstPlayer, -1), std::out_of_range);
 }
 
 }  // namespace

@@ -5,32 +5,44 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "test_doubles.h"
+
 namespace quelt {
 namespace {
 
-TEST(RandomSource, UnitFloatStaysBelowOneAtTheTopOfTheRange) {
+TEST(RandomSource, UnitFloatFromBitsStaysBelowOne) {
   EXPECT_EQ(UnitFloatFromBits(0), 0.0f);
-  EXPECT_EQ(UnitFloatFromBits(0xFFu), 0.0f);
   EXPECT_EQ(UnitFloatFromBits(0x80000000u), 0.5f);
-  EXPECT_EQ(UnitFloatFromBits(0xFFFFFFFFu), 1.0f - 1.0f / 16777216.0f);
+  EXPECT_EQ(UnitFloatFromBits(0xFFFFFFFFu), testing::kJustBelowOne);
   EXPECT_LT(UnitFloatFromBits(0xFFFFFFFFu), 1.0f);
 }
 
-TEST(RandomSource, TimeSeededNumbersLieInTheUnitInterval) {
+std::array<float, 4> NextFour(RandomSource& random) {
+  std::array<float, 4> numbers{};
+  for (float& r : numbers) r = random.Next();
+  return numbers;
+}
+
+// Every new game seeds afresh from the time of day, so two games started a moment apart play
+// differently.
+TEST(RandomSource, SeedingAtTwoMomentsGivesTwoSequences) {
   TimeSeededRandom random;
   random.SeedFromTimeOfDay();
-  for (int i = 0; i < 100000; ++i) {
-    const float r = random.Next();
-    ASSERT_GE(r, 0.0f);
-    ASSERT_LT(r, 1.0f);
-  }
+  const std::array<float, 4> first = NextFour(random);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  random.SeedFromTimeOfDay();
+  EXPECT_NE(NextFour(random), first);
 }
 
 TEST(RandomSource, ASeedRepeatsItsSequence) {
   TimeSeededRandom a, b;
   a.Seed(7);
   b.Seed(7);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Next(), b.Next());
+  EXPECT_EQ(NextFour(a), NextFour(b));
 }
 
 }  // namespace

@@ -66,9 +66,11 @@ std::array<NeighbourCell, 2> CellsBesideByFormula(StickIndex k) {
 StickCodes ReadStickCodes(const StickBoard& sticks, Stats* stats) {
   StickCodes codes{};
   for (int i = 0; i < kSlotCount; ++i) {
+    // Two questions about the slot: whether it is on the board, and whether its stick is drawn.
+    const StickState state = sticks.GetStickState(i);
     CodeAt(codes, i) = kCodeFree;
-    if (sticks.GetStickState(i) == StickState::Hidden) CodeAt(codes, i) = kCodeHidden;
-    if (sticks.GetStickState(i) == StickState::Drawn) CodeAt(codes, i) = kCodeDrawn;
+    if (state == StickState::Hidden) CodeAt(codes, i) = kCodeHidden;
+    if (state == StickState::Drawn) CodeAt(codes, i) = kCodeDrawn;
     if (stats != nullptr) stats->propertyReads += 2;
   }
   return codes;
@@ -115,8 +117,9 @@ GiveAwayTable GiveAway(const StickBoard& sticks, Stats* stats) {
   // The candidates: every stick on the board that is not drawn.
   for (int i = 0; i < kSlotCount; ++i) {
     entries.at(static_cast<std::size_t>(i)) = 0;
-    const bool hidden = sticks.GetStickState(i) == StickState::Hidden;
-    const bool drawn = sticks.GetStickState(i) == StickState::Drawn;
+    const StickState state = sticks.GetStickState(i);
+    const bool hidden = state == StickState::Hidden;
+    const bool drawn = state == StickState::Drawn;
     if (stats != nullptr) stats->propertyReads += 2;
     if (drawn || hidden) entries.at(static_cast<std::size_t>(i)) = 255;
   }
@@ -340,11 +343,10 @@ PlayedPosition MakePlayedPosition(std::uint32_t seed) {
     for (StickIndex s : FreeOn(sticks)) {
       if (SidesGiven(sticks, s) == 0) safe.push_back(s);
     }
-    const StickIndex chosen =
-        !safe.empty()
-            ? safe.at(static_cast<std::size_t>(
-                  FloorOfProduct(r, static_cast<std::int16_t>(safe.size()))))
-            : quelt::PickFromGiveAway(quelt::ComputeGiveAway(sticks), r);
+    const StickIndex chosen = !safe.empty()
+                                  ? safe.at(static_cast<std::size_t>(
+                                        FloorOfProduct(r, static_cast<std::int16_t>(safe.size()))))
+                                  : quelt::PickFromGiveAway(quelt::ComputeGiveAway(sticks), r);
     if (chosen < 0) break;
     sticks.SetStickState(chosen, StickState::LastMove);
     blueToMove = true;
