@@ -21,6 +21,7 @@
 namespace {
 
 using namespace quelt::ui::testing;
+namespace names = quelt::ui::names;
 
 struct Case {
   const char* name;
@@ -52,7 +53,7 @@ int main(int argc, char* argv[]) {
   ShownForm shown;
   quelt::ui::Form1& form = *shown.form;
   ChooseHumanBlueFirst(form);
-  if (chosen->startPlay) ClickButton(form, "Command2");
+  if (chosen->startPlay) ClickButton(form, names::kContinueButton);
   PressStick(form, chosen->stick);
   // The sound plays in the background; it ends with the program.
   QTest::qWait(1500);

@@ -37,12 +37,12 @@ void HiDpiTest::windowIsTwiceTheSizeAndSharp() {
     }
   }
   // A stick's frame is one window pixel, two screen pixels, and its green begins right after.
-  const Slot& s = form.game().sticks().slot(45);  // at (169, 135), 36 x 9
-  const int x = (s.left + 18 + 2) * 2;
-  const int top = (s.top + 2) * 2;
-  QCOMPARE(client.pixel(x, top) & 0xFFFFFF, 0u);
-  QCOMPARE(client.pixel(x, top + 1) & 0xFFFFFF, 0u);
-  QCOMPARE(client.pixel(x, top + 2) & 0xFFFFFF, Rgb(kFreeHorizontal));
+  const QPoint s = BoardToClient(StickRect(45).topLeft());  // free, at (169, 135), 36 x 9
+  const int x = (s.x() + 18) * 2;
+  const int top = s.y() * 2;
+  QCOMPARE(client.pixel(x, top) & 0xFFFFFF, Rgb(kDrawnColour));
+  QCOMPARE(client.pixel(x, top + 1) & 0xFFFFFF, Rgb(kDrawnColour));
+  QCOMPARE(client.pixel(x, top + 2) & 0xFFFFFF, Rgb(kFreeHorizontalColour));
 }
 
 }  // namespace quelt::ui::testing

@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <cstdlib>
 
-#include "recording_window.h"
+#include "test_doubles.h"
+#include "ui/control_names.h"
 #include "ui/form1.h"
 
 namespace quelt::ui {
@@ -27,7 +28,7 @@ namespace {
   quelt::testing::ScriptedRandom empty;
   Form1 form(empty);
   form.show();
-  auto* button = form.findChild<QPushButton*>(QStringLiteral("Command2"));
+  auto* button = form.findChild<QPushButton*>(QLatin1String(names::kContinueButton));
   QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
   app.exec();
   std::exit(0);  // not reached when the policy holds

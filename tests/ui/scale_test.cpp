@@ -93,19 +93,19 @@ void ScaleTest::sticksOfOneKindAreDrawnAlike() {
   Form1& form = *shown.form;
   StartHumanGame(form);
   const Screen s = Look(form);
-  const int frame = BoardBox::StickFrameOnScreen(s.ratio);
+  const int frame = BoardView::StickFrameOnScreen(s.ratio);
   QVERIFY(frame >= 1);
   std::map<std::tuple<int, int, int>, int> horizontal, vertical;
   for (int k : SticksIn(form, StickState::Free)) {
-    const Slot& slot = form.game().sticks().slot(k);
+    const QRect stick = StickRect(k);
     const int span = static_cast<int>(std::ceil(15 * s.ratio));
     if (IsHorizontal(k)) {
       // Down through the middle of the stick, clear of the vertical sticks at its ends.
-      const QPoint from = OnScreen(s, QPointF(slot.left + 18.5, slot.top - 3));
-      ++horizontal[Across(s, from, QPoint(0, 1), span, Rgb(kFreeHorizontal))];
+      const QPoint from = OnScreen(s, QPointF(stick.left() + 18.5, stick.top() - 3));
+      ++horizontal[Across(s, from, QPoint(0, 1), span, Rgb(kFreeHorizontalColour))];
     } else {
-      const QPoint from = OnScreen(s, QPointF(slot.left - 3, slot.top + 18.5));
-      ++vertical[Across(s, from, QPoint(1, 0), span, Rgb(kFreeVertical))];
+      const QPoint from = OnScreen(s, QPointF(stick.left() - 3, stick.top() + 18.5));
+      ++vertical[Across(s, from, QPoint(1, 0), span, Rgb(kFreeVerticalColour))];
     }
   }
   QCOMPARE(horizontal.size(), std::size_t{1});
@@ -169,8 +169,8 @@ void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
   Form1& form = *shown.form;
   StartHumanGame(form);
   const Screen s = Look(form);
-  const auto* board = Find<BoardBox>(form, "Picture1");
-  const QRgb greens[] = {Rgb(kFreeHorizontal), Rgb(kFreeVertical)};
+  const auto* board = Find<BoardView>(form, names::kBoard);
+  const QRgb greens[] = {Rgb(kFreeHorizontalColour), Rgb(kFreeVerticalColour)};
   const QRect visible(OnScreen(s, QPointF(0, 0)), OnScreen(s, QPointF(345, 345)));
   int checked = 0;
   for (int y = visible.top() + 1; y < visible.bottom(); ++y) {
@@ -190,7 +190,7 @@ void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
                  qPrintable(QStringLiteral("green at (%1, %2) takes no free stick").arg(x).arg(y)));
       }
       if (k >= 0) {
-        const QRgb own = Rgb(form.game().sticks().slot(k).colour);
+        const QRgb own = ShownStickColour(k, form.game().sticks().GetStickState(k));
         QVERIFY2(c == 0 || c == own,
                  qPrintable(QStringLiteral("(%1, %2) takes stick %3 but shows neither its frame "
                                            "nor its colour")

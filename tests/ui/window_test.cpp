@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// What the window shows: the first view, tokens, the last move, the turn indicator, the help
-// panel and the pictures, checked on grabbed pixels.
+// What the window shows: where sticks and tokens lie, the first view, tokens, the last move, the
+// turn indicator, the help panel and the pictures, checked on grabbed pixels.
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <map>
+#include <stdexcept>
 
 #include "ui/help_panel.h"
 #include "ui_test_support.h"
@@ -18,7 +20,8 @@ namespace quelt::ui::testing {
 namespace {
 
 const QRgb kPureBlue = qRgb(0, 0, 255) & 0xFFFFFF;
-const char* const kBoardLabels[] = {"Label2", "Label3", "bodi(0)", "bodi(1)"};
+const char* const kBoardLabels[] = {names::kBlueHeading, names::kYellowHeading,
+                                    names::kScoreLabels.at(0), names::kScoreLabels.at(1)};
 
 // Board rectangle of a control on the board.
 QRect OnBoard(const QWidget* control) {
@@ -81,6 +84,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void sticksAndTokensLieOnTheGrid();
   void firstViewShowsTheOctagonOnPaper();
   void boardLabelsStayPureBlueWhileTheBoardIsDisabled();
   void continueLiesOverTheBoard();
@@ -96,6 +100,28 @@ class WindowTest : public QObject {
   void windowIsFixedAt347By347BelowTheMenuBar();
 };
 
+// Where the board puts things, in board pixels: a stick starts a pixel before its grid point (so
+// the sticks of grid line 0 begin under the sunken edge), a token lies 10 pixels into its cell.
+void WindowTest::sticksAndTokensLieOnTheGrid() {
+  struct StickCase {
+    int k;
+    QRect rect;
+  };
+  for (const StickCase& c : {StickCase{45, {169, 135, 36, 9}}, StickCase{164, {169, 135, 9, 41}},
+                             StickCase{3, {101, -1, 36, 9}}, StickCase{216, {339, 203, 9, 41}}}) {
+    QCOMPARE(StickRect(c.k), c.rect);
+  }
+  QVERIFY_THROWS_EXCEPTION(std::out_of_range, StickRect(kSlotCount));
+  struct TokenCase {
+    Cell cell;
+    QPoint corner;
+  };
+  for (const TokenCase& c : {TokenCase{{0, 3}, {112, 10}}, TokenCase{{4, 0}, {10, 146}},
+                             TokenCase{{9, 6}, {214, 316}}}) {
+    QCOMPARE(TokenPosition(c.cell), c.corner);
+  }
+}
+
 void WindowTest::firstViewShowsTheOctagonOnPaper() {
   ShownForm shown;
   Form1& form = *shown.form;
@@ -103,32 +129,35 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
   const QImage paper = PictureImage("paper.jpg");
   QCOMPARE(client.size(), QSize(347, 347));
 
-  // Every stick on the board: its colour inside, a black frame at its edge (whichever edge
-  // lies inside the visible area).
-  const QRect underContinue = Find<QWidget>(form, "Command2")->geometry().translated(-2, -2);
-  int sticks = 0;
+  // Every stick on the board: the octagon's border drawn, black, the inside free, green; each
+  // with a black frame at its edge (whichever edge lies inside the visible area).
+  const QRect underContinue =
+      Find<QWidget>(form, names::kContinueButton)->geometry().translated(-2, -2);
+  std::map<StickState, int> sticks;
   for (int k = 0; k < kSlotCount; ++k) {
-    const Slot& s = form.game().sticks().slot(k);
-    if (!s.visible) continue;
-    ++sticks;
-    const QPoint inside = InsideStick(form, k);
+    const StickState state = form.game().sticks().GetStickState(k);
+    if (state == StickState::Hidden) continue;
+    ++sticks[state];
+    const QPoint inside = InsideStick(k);
     if (underContinue.contains(inside)) continue;
-    QCOMPARE(AtBoard(client, inside), Rgb(s.colour));
-    const QPoint frame = IsHorizontal(k) ? QPoint(inside.x(), s.top >= 0 ? s.top : s.top + 8)
-                                         : QPoint(s.left >= 0 ? s.left : s.left + 8, inside.y());
-    QCOMPARE(AtBoard(client, frame), qRgb(0, 0, 0) & 0xFFFFFF);
+    QCOMPARE(AtBoard(client, inside), ShownStickColour(k, state));
+    const QRect r = StickRect(k);
+    const QPoint frame = IsHorizontal(k) ? QPoint(inside.x(), r.top() >= 0 ? r.top() : r.bottom())
+                                         : QPoint(r.left() >= 0 ? r.left() : r.right(), inside.y());
+    QCOMPARE(AtBoard(client, frame), Rgb(kDrawnColour));
   }
-  QCOMPARE(sticks, 172);
+  QCOMPARE(sticks, (std::map<StickState, int>{{StickState::Free, 132}, {StickState::Drawn, 40}}));
 
   // Everywhere else the bare paper shows: the hidden slots' places, the cells (no token yet)
   // and the indicator's corner, except under the labels and the "Continue" button.
   std::vector<QRect> covered;
   for (const char* name : kBoardLabels) covered.push_back(OnBoard(Find<QWidget>(form, name)));
-  covered.push_back(Find<QWidget>(form, "Command2")->geometry().translated(-2, -2));
+  covered.push_back(underContinue);
+  const auto* board = Find<BoardView>(form, names::kBoard);
   for (int y = 0; y < 345; ++y) {
     for (int x = 0; x < 345; ++x) {
       const QPoint at(x, y);
-      if (form.findChild<BoardBox*>()->StickAt(at) >= 0) continue;
+      if (board->StickAt(at) >= 0) continue;
       bool skip = false;
       for (const QRect& r : covered) skip = skip || r.contains(at);
       if (skip) continue;
@@ -137,19 +166,19 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
       }
     }
   }
-  QVERIFY(!Find<QWidget>(form, "Image2")->isVisible());
+  QVERIFY(!Find<QWidget>(form, names::kTurnIndicator)->isVisible());
 }
 
 void WindowTest::boardLabelsStayPureBlueWhileTheBoardIsDisabled() {
   ShownForm shown;
   Form1& form = *shown.form;
   const QImage paper = PictureImage("paper.jpg");
-  QVERIFY(!Find<QWidget>(form, "Picture1")->isEnabled());
+  QVERIFY(!Find<QWidget>(form, names::kBoard)->isEnabled());
   const QImage disabled = GrabClient(form);
 
-  Item(form, "wg(0)")->trigger();
-  ClickButton(form, "Command2");
-  QVERIFY(Find<QWidget>(form, "Picture1")->isEnabled());
+  Item(form, names::kFirstPlayerItems.at(0))->trigger();
+  ClickButton(form, names::kContinueButton);
+  QVERIFY(Find<QWidget>(form, names::kBoard)->isEnabled());
   const QImage enabled = GrabClient(form);
 
   for (const char* name : kBoardLabels) {
@@ -168,16 +197,16 @@ void WindowTest::boardLabelsStayPureBlueWhileTheBoardIsDisabled() {
     }
     QVERIFY2(pureBlue >= 8, name);
   }
-  QCOMPARE(Find<PlainLabel>(form, "Label2")->text(), QStringLiteral("Blue"));
-  QCOMPARE(Find<PlainLabel>(form, "Label3")->text(), QStringLiteral("Yellow"));
-  QCOMPARE(Find<PlainLabel>(form, "bodi(0)")->text(), QStringLiteral("0"));
-  QCOMPARE(Find<PlainLabel>(form, "bodi(1)")->text(), QStringLiteral("0"));
+  QCOMPARE(Find<PlainLabel>(form, names::kBlueHeading)->text(), QStringLiteral("Blue"));
+  QCOMPARE(Find<PlainLabel>(form, names::kYellowHeading)->text(), QStringLiteral("Yellow"));
+  QCOMPARE(Find<PlainLabel>(form, names::kScoreLabels.at(0))->text(), QStringLiteral("0"));
+  QCOMPARE(Find<PlainLabel>(form, names::kScoreLabels.at(1))->text(), QStringLiteral("0"));
 }
 
 void WindowTest::continueLiesOverTheBoard() {
   ShownForm shown;
   Form1& form = *shown.form;
-  auto* command2 = Find<QPushButton>(form, "Command2");
+  auto* command2 = Find<QPushButton>(form, names::kContinueButton);
   QVERIFY(command2->isVisible());
   QCOMPARE(command2->geometry(), QRect(136, 152, 81, 25));
   QCOMPARE(command2->text(), QStringLiteral("Continue"));
@@ -187,10 +216,11 @@ void WindowTest::continueLiesOverTheBoard() {
   const QRect under = command2->geometry().translated(-2, -2).adjusted(2, 2, -2, -2);
   int hidden = 0;
   for (int k = 0; k < kSlotCount; ++k) {
-    const QPoint inside = InsideStick(form, k);
-    if (!form.game().sticks().slot(k).visible || !under.contains(inside)) continue;
+    const QPoint inside = InsideStick(k);
+    const StickState state = form.game().sticks().GetStickState(k);
+    if (state == StickState::Hidden || !under.contains(inside)) continue;
     ++hidden;
-    QVERIFY(AtBoard(client, inside) != Rgb(form.game().sticks().slot(k).colour));
+    QVERIFY(AtBoard(client, inside) != ShownStickColour(k, state));
   }
   QVERIFY(hidden >= 3);
 }
@@ -199,10 +229,10 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   ShownForm shown;
   Form1& form = *shown.form;
   ClaimCell22ForYellow(form);
-  QCOMPARE(Find<PlainLabel>(form, "bodi(1)")->text(), QStringLiteral("1"));
+  QVERIFY(form.game().ClaimedBy({2, 2}) == Player::Yellow);
+  QCOMPARE(Find<PlainLabel>(form, names::kScoreLabels.at(1))->text(), QStringLiteral("1"));
 
-  const Pixel p = TokenPosition({2, 2});
-  const QPoint at(p.x, p.y);
+  const QPoint at = TokenPosition({2, 2});
   const QImage yellow = PictureImage("yellow_token.png");
   const QImage before = GrabClient(form);
   QVERIFY(ShowsPictureOverPaper(before, yellow, at));
@@ -213,8 +243,9 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QCOMPARE(GrabClient(form), before);
 
-  // A new game sets the background again, and the token is gone.
-  Item(form, "menu(0)")->trigger();
+  // A new game clears the claims, and the token is gone.
+  Item(form, names::kGameItems.at(0))->trigger();
+  QVERIFY(!form.game().ClaimedBy({2, 2}).has_value());
   const QImage paper = PictureImage("paper.jpg");
   const QImage after = GrabClient(form);
   for (int y = 0; y < 20; ++y) {
@@ -224,15 +255,15 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   }
 }
 
-// The persistent image keeps what was painted, not pixels at the density of the first screen:
-// drawn at a density of 2 (the window moved to a denser screen) the paper and the claimed cell's
-// token come from their double-size drawings, pixel for pixel, not from the small ones enlarged.
+// The board is painted at the density of the screen it is on: drawn at a density of 2 (the window
+// moved to a denser screen) the paper and the claimed cell's token come from their double-size
+// drawings, pixel for pixel, not from the small ones enlarged.
 void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
   ShownForm shown;
   Form1& form = *shown.form;
   ClaimCell22ForYellow(form);
 
-  auto* board = Find<BoardBox>(form, "Picture1");
+  auto* board = Find<BoardView>(form, names::kBoard);
   QImage dense(board->size() * 2, QImage::Format_RGB32);
   dense.setDevicePixelRatio(2.0);
   board->render(&dense);
@@ -240,14 +271,13 @@ void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
                            .convertToFormat(QImage::Format_ARGB32);
   const QImage paper =
       QImage(QStringLiteral(":/pictures/paper@2x.jpg")).convertToFormat(QImage::Format_RGB32);
-  const Pixel p = TokenPosition({2, 2});
-  const QPoint origin = BoardToClient(QPoint(p.x, p.y)) * 2;
+  const QPoint at = TokenPosition({2, 2});
+  const QPoint origin = BoardToClient(at) * 2;
   int opaque = 0;
   for (int y = 0; y < token.height(); ++y) {
     for (int x = 0; x < token.width(); ++x) {
-      const QRgb want = qAlpha(token.pixel(x, y)) == 255
-                            ? token.pixel(x, y)
-                            : paper.pixel(QPoint(p.x, p.y) * 2 + QPoint(x, y));
+      const QRgb want =
+          qAlpha(token.pixel(x, y)) == 255 ? token.pixel(x, y) : paper.pixel(at * 2 + QPoint(x, y));
       if (qAlpha(token.pixel(x, y)) == 255) ++opaque;
       if (qAlpha(token.pixel(x, y)) != 255 && qAlpha(token.pixel(x, y)) != 0) continue;
       QCOMPARE(dense.pixel(origin + QPoint(x, y)) & 0xFFFFFF, want & 0xFFFFFF);
@@ -260,26 +290,31 @@ void WindowTest::lastMoveShowsRedUntilTheNextPress() {
   ShownForm shown;
   Form1& form = *shown.form;
   StartHumanGame(form);
-  const QRgb red = qRgb(255, 0, 0) & 0xFFFFFF;
-  const QRgb black = 0;
+  const QRgb red = Rgb(kLastMoveColour);
+  const QRgb black = Rgb(kDrawnColour);
+  const StickBoard& sticks = form.game().sticks();
   PressStick(form, 44);
-  QCOMPARE(AtBoard(GrabClient(form), InsideStick(form, 44)), red);
+  QCOMPARE(sticks.GetStickState(44), StickState::LastMove);
+  QCOMPARE(AtBoard(GrabClient(form), InsideStick(44)), red);
   PressStick(form, 164, Qt::RightButton);
+  QCOMPARE(sticks.GetStickState(44), StickState::Drawn);
+  QCOMPARE(sticks.GetStickState(164), StickState::LastMove);
   QImage client = GrabClient(form);
-  QCOMPARE(AtBoard(client, InsideStick(form, 44)), black);
-  QCOMPARE(AtBoard(client, InsideStick(form, 164)), red);
+  QCOMPARE(AtBoard(client, InsideStick(44)), black);
+  QCOMPARE(AtBoard(client, InsideStick(164)), red);
 
   // Against the computer the player's stick turns black at once, and the computer's shows red.
-  Item(form, "menu(0)")->trigger();
-  Item(form, "oki(1)")->trigger();
+  Item(form, names::kGameItems.at(0))->trigger();
+  Item(form, names::kOpponentItems.at(1))->trigger();
   shown.random.script = {0.0f};
-  ClickButton(form, "Command2");
+  ClickButton(form, names::kContinueButton);
   PressStick(form, 44, Qt::MiddleButton);
   client = GrabClient(form);
-  QCOMPARE(AtBoard(client, InsideStick(form, 44)), black);
+  QCOMPARE(sticks.GetStickState(44), StickState::Drawn);
+  QCOMPARE(AtBoard(client, InsideStick(44)), black);
   const std::vector<int> reds = SticksIn(form, StickState::LastMove);
   QCOMPARE(reds.size(), std::size_t{1});
-  QCOMPARE(AtBoard(client, InsideStick(form, reds.front())), red);
+  QCOMPARE(AtBoard(client, InsideStick(reds.front())), red);
 }
 
 void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
@@ -297,14 +332,14 @@ void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
   ShownForm shown;
   Form1& form = *shown.form;
   for (const Case& c : cases) {
-    Item(form, "menu(0)")->trigger();
+    Item(form, names::kGameItems.at(0))->trigger();
     StartHumanGame(form);
-    QCOMPARE(form.findChild<BoardBox*>()->StickAt(c.board), c.stick);
+    QCOMPARE(Find<BoardView>(form, names::kBoard)->StickAt(c.board), c.stick);
     ClickClient(form, BoardToClient(c.board), Qt::RightButton);
     QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{c.stick});
   }
   // The sunken edge belongs to no stick, though the sticks of grid line 0 begin beneath it.
-  QCOMPARE(form.findChild<BoardBox*>()->StickAt(QPoint(120, -1)), -1);
+  QCOMPARE(Find<BoardView>(form, names::kBoard)->StickAt(QPoint(120, -1)), -1);
   const int beeps = form.beepCount();
   ClickClient(form, BoardToClient(QPoint(120, -1)));  // black stick 3 lies there, cut off
   QCOMPARE(form.beepCount(), beeps);
@@ -319,24 +354,25 @@ void WindowTest::indicatorShowsThePlayerToMove() {
   const QPoint corner(312, 312);
   QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("blue_token.png"), corner));
   PressStick(form, 44);
+  QCOMPARE(form.game().PlayerToMove(), Player::Yellow);
   QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("yellow_token.png"), corner));
 }
 
 void WindowTest::helpPanelLayout() {
   ShownForm shown;
   Form1& form = *shown.form;
-  Item(form, "pomoc")->trigger();
-  auto* panel = Find<QWidget>(form, "Picture2");
+  Item(form, names::kHelpItem)->trigger();
+  auto* panel = Find<QWidget>(form, names::kHelpPanel);
   QVERIFY(panel->isVisible());
-  QVERIFY(!Find<QWidget>(form, "Picture1")->isVisible());
+  QVERIFY(!Find<QWidget>(form, names::kBoard)->isVisible());
   QCOMPARE(panel->parentWidget(), Client(form));
   QCOMPARE(panel->geometry(), QRect(10, 10, 328, 326));
   // Inside the panel, measured from its inner area: the logo at (32, 16) pixels, the text at
   // (10, 80) points, 220 x 165 points, and OK at (180, 205) points, 57 x 23 pixels.
-  QCOMPARE(Find<QWidget>(form, "Image1")->geometry(), QRect(34, 18, 74, 34));
-  QCOMPARE(Find<QWidget>(form, "Label1")->geometry(), QRect(15, 109, 293, 220));
-  QCOMPARE(Find<QWidget>(form, "Command1")->geometry(), QRect(242, 275, 57, 23));
-  QCOMPARE(Find<QPushButton>(form, "Command1")->text(), QStringLiteral("OK"));
+  QCOMPARE(Find<QWidget>(form, names::kLogo)->geometry(), QRect(34, 18, 74, 34));
+  QCOMPARE(Find<QWidget>(form, names::kHelpText)->geometry(), QRect(15, 109, 293, 220));
+  QCOMPARE(Find<QWidget>(form, names::kHelpOkButton)->geometry(), QRect(242, 275, 57, 23));
+  QCOMPARE(Find<QPushButton>(form, names::kHelpOkButton)->text(), QStringLiteral("OK"));
 
   const QImage client = GrabClient(form);
   const QRgb black = 0;
@@ -369,17 +405,17 @@ void WindowTest::helpTextIsThreeParagraphs() {
       "than your  opponent (computer or human).\rIf you click on green stick it becomes black. "
       "If you surround a field by the non green sticks it becomes yours and you have one more "
       "turn.\r  Good luck. Have a fun.");
-  QCOMPARE(Find<HelpLabel>(form, "Label1")->text(), expected);
-  Item(form, "menu(0)")->trigger();
-  Item(form, "menu(0)")->trigger();
-  QCOMPARE(Find<HelpLabel>(form, "Label1")->text(), expected);
+  QCOMPARE(Find<HelpLabel>(form, names::kHelpText)->text(), expected);
+  Item(form, names::kGameItems.at(0))->trigger();
+  Item(form, names::kGameItems.at(0))->trigger();
+  QCOMPARE(Find<HelpLabel>(form, names::kHelpText)->text(), expected);
 
   // On screen: lines of text, each with the left end of its ink. A paragraph starts a new line,
   // and the first and the last are indented by their two spaces.
-  Item(form, "pomoc")->trigger();
-  auto* label = Find<HelpLabel>(form, "Label1");
+  Item(form, names::kHelpItem)->trigger();
+  auto* label = Find<HelpLabel>(form, names::kHelpText);
   // The label reaches below the panel's inner area and is cut there.
-  auto* panel = Find<QWidget>(form, "Picture2");
+  auto* panel = Find<QWidget>(form, names::kHelpPanel);
   const QRect inner = panel->geometry().adjusted(2, 2, -2, -2);
   const QImage text = GrabClient(form).copy(
       QRect(label->mapTo(Client(form), QPoint(0, 0)), label->size()).intersected(inner));
