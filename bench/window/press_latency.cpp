@@ -2,26 +2,30 @@
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
 // Time from a press on a stick to the end of the repaint that shows its result, the computer's
-// reply included, on the fresh board and in mid-game. Run on the offscreen platform; prints the
-// median and the 90th percentile in microseconds.
+// reply included, on the fresh board and in mid-game, in the game's own window. Run on the
+// offscreen platform; prints the median and the 90th percentile in microseconds.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "board_fixtures.h"
-#include "ui/board_box.h"
+#include "test_doubles.h"
+#include "ui/board_view.h"
+#include "ui/control_names.h"
 #include "ui/form1.h"
 #include "ui/quelt_application.h"
 
 namespace {
 
-using quelt::ui::BoardBox;
+using quelt::ui::BoardView;
 using quelt::ui::Form1;
+namespace names = quelt::ui::names;
 
 class PaintCounter : public QObject {
  public:
@@ -32,28 +36,40 @@ class PaintCounter : public QObject {
   }
 };
 
+[[noreturn]] void Stop(const char* why) {
+  std::fprintf(stderr, "press_latency: %s\n", why);
+  std::abort();
+}
+
 // A board pixel in the middle of the stick, clear of the overlaps at its ends.
-QPoint MiddleOf(const quelt::Slot& s) { return {s.left + s.width / 2, s.top + s.height / 2}; }
+QPoint MiddleOf(quelt::StickIndex k) {
+  const QRect r = quelt::ui::StickRect(k);
+  return {r.left() + r.width() / 2, r.top() + r.height() / 2};
+}
 
 void StartGame(Form1& form) {
   form.menu_Click(0);
-  form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  form.findChild<QPushButton*>(QLatin1String(names::kContinueButton))->click();
   QApplication::processEvents();
 }
 
 // Presses a random free stick, then lets the event loop paint; returns the time both took.
-double TimedPress(Form1& form, BoardBox& board, PaintCounter& counter, std::mt19937& engine) {
+double TimedPress(Form1& form, BoardView& board, PaintCounter& counter, std::mt19937& engine) {
   const std::vector<quelt::StickIndex> free = quelt::testing::FreeSticks(form.game().sticks());
-  const int index = free.at(engine() % free.size());
-  const QPoint at = BoardBox::BoardToWidget(MiddleOf(form.game().sticks().slot(index)));
-  if (board.StickAt(MiddleOf(form.game().sticks().slot(index))) != index) std::abort();
+  if (free.empty()) Stop("the board filled before the timed press");
+  const quelt::StickIndex index = free.at(engine() % free.size());
+  const QPoint at = BoardView::BoardToWidget(MiddleOf(index));
+  if (board.StickAt(MiddleOf(index)) != index) Stop("the press would miss its stick");
   const int paintsBefore = counter.paints;
   const auto start = std::chrono::steady_clock::now();
   QTest::mousePress(&board, Qt::LeftButton, {}, at);
   QApplication::processEvents();
   const auto end = std::chrono::steady_clock::now();
   QTest::mouseRelease(&board, Qt::LeftButton, {}, at);
-  if (counter.paints == paintsBefore) std::abort();  // the result must have been painted
+  if (form.game().sticks().GetStickState(index) == quelt::StickState::Free) {
+    Stop("the press drew no stick");
+  }
+  if (counter.paints == paintsBefore) Stop("the result was never painted");
   return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
@@ -67,11 +83,11 @@ void Report(const char* name, std::vector<double> samples) {
 
 int main(int argc, char* argv[]) {
   quelt::ui::QueltApplication app(argc, argv);
-  quelt::TimeSeededRandom random;
-  random.Seed(2004);
+  // Repeatable games: the computer's choices follow one seed, whatever the time of day.
+  quelt::testing::SeededRandom random(2004);
   Form1 form(random);
   form.show();
-  auto* board = form.findChild<BoardBox*>(QStringLiteral("Picture1"));
+  auto* board = form.findChild<BoardView*>(QLatin1String(names::kBoard));
   PaintCounter counter;
   board->installEventFilter(&counter);
   form.wg_Click(0);  // Blue first against the computer: every timed press gets a reply

@@ -70,12 +70,11 @@ def main():
 
     print(f"platform {args.platform}, {args.runs} runs each, medians")
     print("floor: an empty main window; text floor: a main window with one menu and one label")
-    print(f"{'':28}{'floor':>10}{'quelt':>10}{'ratio':>8}{'target':>10}"
-          f"{'text floor':>12}{'ratio':>8}")
-    print(f"{'start to first frame (ms)':28}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}"
-          f"{'<= 1.3':>10}{t_ms:12.1f}{g_ms / t_ms:8.2f}")
-    print(f"{'peak resident memory (KiB)':28}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}"
-          f"{'<= 1.2':>10}{t_kb:12.0f}{g_kb / t_kb:8.2f}")
+    print(f"{'':31}{'floor':>10}{'quelt':>10}{'ratio':>8}{'text floor':>12}{'ratio':>8}")
+    print(f"{'start to first frame (ms)':31}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}"
+          f"{t_ms:12.1f}{g_ms / t_ms:8.2f}")
+    print(f"{'peak resident memory (KiB)':31}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}"
+          f"{t_kb:12.0f}{g_kb / t_kb:8.2f}")
 
     latency = subprocess.run([os.path.join(bench, "press_latency")],
                              env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True,
@@ -84,12 +83,12 @@ def main():
     for case in ("fresh", "midgame"):
         median = float(values[f"press_{case}_median_us"]) / 1000
         p90 = float(values[f"press_{case}_p90_us"]) / 1000
-        print(f"{'press to repaint, ' + case + ' (ms)':28}{'':10}{median:10.2f}{'':8}{'< 2 ms':>10}"
+        print(f"{'press to repaint, ' + case + ' (ms)':31}{'':10}{median:10.2f}"
               f"   (p90 {p90:.2f})")
 
     floor_idle = idle_ticks([floor_program, "--stay"], env)
     game_idle = idle_ticks([os.path.join(args.build, "quelt")], env)
-    print(f"{'CPU ticks idle for 5 s':28}{floor_idle:10d}{game_idle:10d}{'':8}{'0':>10}")
+    print(f"{'CPU ticks idle for 5 s':31}{floor_idle:10d}{game_idle:10d}")
 
 
 if __name__ == "__main__":

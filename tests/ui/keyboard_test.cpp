@@ -5,51 +5,21 @@
 // Set-up, "OK" while the help panel shows), Tab moves only between shown, uncovered buttons,
 // and no key does anything in play or reaches a control that is hidden or covered.
 #include <QApplication>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "game_state.h"
 #include "ui_test_support.h"
 
 namespace quelt::ui::testing {
 
 namespace {
 
-enum class Phase { SetUp, Help, Play, Full };
-
-// What the window shows, for telling the phases apart and for comparing before and after.
-struct Shown {
-  bool helpPanel;
-  bool continueShown;
-  bool boardShown;
-  bool boardEnabled;
-  bool helpMenu;
-  bool optionsMenu;
-  int freeSticks;
-  int beeps;
-  const QWidget* keyboard;  // the control with the keyboard focus
-  bool operator==(const Shown&) const = default;
-};
-
-Shown ShownBy(const Form1& form) {
-  return {!Find<QWidget>(form, "Picture2")->isHidden(),
-          !Find<QWidget>(form, "Command2")->isHidden(),
-          !Find<QWidget>(form, "Picture1")->isHidden(),
-          Find<QWidget>(form, "Picture1")->isEnabled(),
-          Item(form, "pomoc")->isEnabled(),
-          Find<QMenu>(form, "op")->menuAction()->isEnabled(),
-          static_cast<int>(SticksIn(form, StickState::Free).size()),
-          form.beepCount(),
-          form.focusWidget()};
-}
-
-Phase PhaseOf(const Shown& s) {
-  if (s.helpPanel) return Phase::Help;
-  if (s.continueShown) return Phase::SetUp;
-  return s.freeSticks == 0 ? Phase::Full : Phase::Play;
-}
+using quelt::testing::GameState;
+using quelt::testing::StateOf;
 
 // The window as a player has it: active, so that it takes the keyboard.
 void Activate(Form1& form) {
@@ -57,14 +27,13 @@ void Activate(Form1& form) {
   if (!QTest::qWaitForWindowActive(&form)) qFatal("the window never became active");
 }
 
-void Reach(Form1& form, Phase phase) {
+void Reach(Form1& form, Stage stage) {
   Activate(form);
   ChooseHumanBlueFirst(form);  // two people, so a full board needs no computer
-  if (phase == Phase::Help) ClickMenuBar(form, Item(form, "pomoc"));
-  if (phase == Phase::Play || phase == Phase::Full) ClickButton(form, "Command2");
-  if (phase == Phase::Full) {
-    for (int k : SticksIn(form, StickState::Free))
-      form.slika_MouseDown(static_cast<std::int16_t>(k));
+  if (stage == Stage::Help) ClickMenuBar(form, Item(form, names::kHelpItem));
+  if (stage == Stage::Play || stage == Stage::Full) ClickButton(form, names::kContinueButton);
+  if (stage == Stage::Full) {
+    for (int k : SticksIn(form, StickState::Free)) form.slika_MouseDown(k);
   }
   QCoreApplication::processEvents();
 }
@@ -75,6 +44,14 @@ void Keys(Form1& form, const std::vector<Qt::Key>& keys) {
                     key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
   }
   QCoreApplication::processEvents();
+}
+
+std::string KeyNames(const std::vector<Qt::Key>& keys) {
+  std::string names;
+  for (Qt::Key key : keys) {
+    names += (names.empty() ? "" : " ") + QKeySequence(key).toString().toStdString();
+  }
+  return names;
 }
 
 }  // namespace
@@ -90,45 +67,45 @@ class KeyboardTest : public QObject {
 void KeyboardTest::eachKeyInEachPhase() {
   using K = std::vector<Qt::Key>;
   struct Case {
-    Phase phase;
+    Stage stage;
     K keys;
-    Phase after;  // the phase the keys lead to; the same phase means nothing changed
+    Stage after;  // where the keys lead; the same stage means nothing changed
   };
   const K quiet[] = {{Qt::Key_Return}, {Qt::Key_Enter},   {Qt::Key_Escape},
                      {Qt::Key_Tab},    {Qt::Key_Backtab}, {Qt::Key_Tab, Qt::Key_Tab}};
   std::vector<Case> cases = {
-      {Phase::SetUp, {Qt::Key_Space}, Phase::Play},  // "Continue", as a click on it
-      {Phase::SetUp, {Qt::Key_Tab, Qt::Key_Space}, Phase::Play},
-      {Phase::Help, {Qt::Key_Space}, Phase::SetUp},  // "OK", never the covered "Continue"
-      {Phase::Help, {Qt::Key_Tab, Qt::Key_Space}, Phase::SetUp},
-      {Phase::Help, {Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Space}, Phase::SetUp},
+      {Stage::SetUp, {Qt::Key_Space}, Stage::Play},  // "Continue", as a click on it
+      {Stage::SetUp, {Qt::Key_Tab, Qt::Key_Space}, Stage::Play},
+      {Stage::Help, {Qt::Key_Space}, Stage::SetUp},  // "OK", never the covered "Continue"
+      {Stage::Help, {Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp},
+      {Stage::Help, {Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp},
   };
-  for (Phase phase : {Phase::SetUp, Phase::Help, Phase::Play, Phase::Full}) {
-    for (const K& keys : quiet) cases.push_back({phase, keys, phase});
-    if (phase == Phase::Play || phase == Phase::Full) {
-      cases.push_back({phase, {Qt::Key_Space}, phase});
-      cases.push_back({phase, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, phase});
+  for (Stage stage : {Stage::SetUp, Stage::Help, Stage::Play, Stage::Full}) {
+    for (const K& keys : quiet) cases.push_back({stage, keys, stage});
+    if (stage == Stage::Play || stage == Stage::Full) {
+      cases.push_back({stage, {Qt::Key_Space}, stage});
+      cases.push_back({stage, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, stage});
     }
   }
   for (const Case& c : cases) {
     ShownForm shown;
     Form1& form = *shown.form;
-    Reach(form, c.phase);
-    const Shown before = ShownBy(form);
-    QCOMPARE(PhaseOf(before), c.phase);
+    Reach(form, c.stage);
+    const std::string what = std::string(StageName(c.stage)) + ", keys " + KeyNames(c.keys);
+    QCOMPARE(StageOf(form.game()), c.stage);
+    const GameState before = StateOf(form.game());
+    const QWidget* keyboard = form.focusWidget();
+    const int beeps = form.beepCount();
     Keys(form, c.keys);
-    const Shown after = ShownBy(form);
-    const std::string what = "phase " + std::to_string(static_cast<int>(c.phase)) + ", " +
-                             std::to_string(c.keys.size()) + " keys, first " +
-                             std::to_string(c.keys.front());
-    QVERIFY2(PhaseOf(after) == c.after, what.c_str());
-    QVERIFY2(after.beeps == before.beeps, what.c_str());
-    if (c.after == c.phase) {
-      QVERIFY2(after == before, what.c_str());
+    QVERIFY2(StageOf(form.game()) == c.after, what.c_str());
+    QVERIFY2(form.beepCount() == beeps, what.c_str());
+    if (c.after == c.stage) {
+      QVERIFY2(StateOf(form.game()) == before, what.c_str());
+      QVERIFY2(form.focusWidget() == keyboard, what.c_str());
     }
-    // No key ever reaches "Continue" under the panel, nor a control that is hidden.
-    if (after.helpPanel) QVERIFY2(!Find<QWidget>(form, "Command2")->isEnabled(), what.c_str());
-    if (after.keyboard != nullptr) QVERIFY2(after.keyboard->isVisible(), what.c_str());
+    // The window shows the phase the keys led to, and the keyboard is with its one button.
+    const std::string fault = WindowFault(form);
+    QVERIFY2(fault.empty(), (what + ": " + fault).c_str());
   }
 }
 
@@ -136,13 +113,17 @@ void KeyboardTest::okByKeyLeavesSetUpExactlyAsBeforeHelp() {
   ShownForm shown;
   Form1& form = *shown.form;
   Activate(form);
-  const Shown before = ShownBy(form);
-  QCOMPARE(before.keyboard, Find<QWidget>(form, "Command2"));
+  const GameState before = StateOf(form.game());
+  QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kContinueButton));
   const QImage look = GrabClient(form);
-  ClickMenuBar(form, Item(form, "pomoc"));
-  QCOMPARE(form.focusWidget(), Find<QWidget>(form, "Command1"));
+  ClickMenuBar(form, Item(form, names::kHelpItem));
+  QCOMPARE(form.game().phase(), Phase::HelpShown);
+  QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kHelpOkButton));
   Keys(form, {Qt::Key_Space});
-  QCOMPARE(ShownBy(form), before);
+  QVERIFY(StateOf(form.game()) == before);
+  QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kContinueButton));
+  const std::string fault = WindowFault(form);
+  QVERIFY2(fault.empty(), fault.c_str());
   QCOMPARE(GrabClient(form), look);
 }
 

@@ -10,12 +10,12 @@
 // player may reach for (Space, Return, Enter, Tab, Escape, the arrows) on the window or on an
 // open menu.
 //
-// After every event the game's rules are checked on what the window shows: the tokens are read
-// back from the board's painted image and must be the closed cells, one each and no more, in the
-// colour of the claimer's score; at most one stick is red, and none while the computer moves;
-// each phase shows its controls as it should, each option group has one check mark, against
-// the computer the board only waits for Blue, and the keyboard is only ever with a shown,
-// uncovered control.
+// After every event the game's rules are checked on the game, and the window on what it shows
+// of the game: the tokens read back from the board's picture are the claimed cells, each in its
+// claimer's colour, and a claimed cell keeps its claimer; a move claims for the player who made
+// it, and only against the computer for anyone else; each phase shows its controls as the
+// game's phase questions say, the check marks are the game's options, and the keyboard is only
+// ever with the shown, uncovered control that the phase gives it.
 //
 // QUELT_STORM_SEED picks the storm; QUELT_STORM_EVENTS and QUELT_STORM_GAMES are the least
 // numbers of events and of games, and the storm runs until both are reached. The seed is printed
@@ -33,14 +33,13 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game_invariants.h"
-#include "recording_window.h"
+#include "game_state.h"
 #include "ui/help_panel.h"
 #include "ui_test_support.h"
 
@@ -49,7 +48,12 @@ namespace quelt::ui::testing {
 namespace {
 
 using quelt::testing::GameInvariants;
+using quelt::testing::GameState;
 using quelt::testing::SeededRandom;
+using quelt::testing::StateOf;
+
+// Who claimed each cell, row by row.
+using Claims = std::array<std::optional<Player>, kGridSize * kGridSize>;
 
 struct Settings {
   std::uint64_t seed = 20041;
@@ -76,7 +80,7 @@ Settings FromEnvironment() {
 
 struct Figures {
   long events = 0;
-  long games = 0;        // new-game sequences, each start-up included
+  long games = 0;        // new games, each start-up included
   long gamesPlayed = 0;  // games that got past "Continue"
   long fullBoards = 0;
   long programs = 0;      // windows created; "Exit" ends one and the next starts afresh
@@ -89,30 +93,20 @@ struct Figures {
   long menuCommands = 0;
   long hideShows = 0;
   long eventChecks = 0;                // rounds of checks after an event
-  long paintChecks = 0;                // checks made while a move was painting a token
+  long tokenReads = 0;                 // board pictures read back for their tokens
   std::map<std::string, long> landed;  // where the presses landed
 };
 
-enum class Phase { SetUp, Help, Play, Full };
-
-const char* Name(Phase phase) {
-  switch (phase) {
-    case Phase::SetUp:
-      return "Set-up";
-    case Phase::Help:
-      return "Help shown";
-    case Phase::Play:
-      return "Play";
-    case Phase::Full:
-      return "Board full";
-  }
-  return "?";
-}
-
-bool Taking(Phase phase) { return phase == Phase::Play || phase == Phase::Full; }
-
 std::string At(QPoint p) {
   return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+}
+
+std::string CellName(Cell cell) {
+  return "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.column) + ")";
+}
+
+std::size_t CellIndex(Cell cell) {
+  return static_cast<std::size_t>(kGridSize * cell.row + cell.column);
 }
 
 // A press about to be delivered, with where it lands as the window stands before it.
@@ -123,7 +117,7 @@ struct Press {
   Qt::KeyboardModifiers mods;
   std::string landing;
   bool doubleClick = false;
-  bool onBoard = false;  // on the board box or a windowless control on it
+  bool onBoard = false;  // on the board or a windowless control on it
   int stick = -1;        // the stick under it, when on the board
 };
 
@@ -132,8 +126,7 @@ class Storm {
   explicit Storm(std::uint64_t seed)
       : rng_(seed),
         random_(static_cast<std::uint32_t>(rng_())),
-        blueMiddle_(Middle("blue")),
-        yellowMiddle_(Middle("yellow")),
+        tokenMiddles_({Middle("blue"), Middle("yellow")}),
         paper_(PictureImage("paper.jpg")) {}
   ~Storm() { EndProgram(); }
   Storm(const Storm&) = delete;
@@ -171,25 +164,26 @@ class Storm {
   void StartProgram() {
     form_ = std::make_unique<Form1>(random_);
     Form1& form = *form_;
-    board_ = Find<BoardBox>(form, "Picture1");
-    panel_ = Find<HelpPanel>(form, "Picture2");
-    continue_ = Find<QPushButton>(form, "Command2");
-    ok_ = Find<QPushButton>(form, "Command1");
-    indicator_ = Find<ImageBox>(form, "Image2");
+    board_ = Find<BoardView>(form, names::kBoard);
+    panel_ = Find<HelpPanel>(form, names::kHelpPanel);
+    continue_ = Find<QPushButton>(form, names::kContinueButton);
+    ok_ = Find<QPushButton>(form, names::kHelpOkButton);
+    indicator_ = Find<ImageBox>(form, names::kTurnIndicator);
     for (std::size_t i = 0; i < 2; ++i) {
-      bodi_.at(i) = Find<PlainLabel>(form, i == 0 ? "bodi(0)" : "bodi(1)");
+      bodi_.at(i) = Find<PlainLabel>(form, names::kScoreLabels.at(i));
     }
-    boardLabels_ = {Find<QWidget>(form, "Label2"), Find<QWidget>(form, "Label3"), bodi_.at(0),
-                    bodi_.at(1)};
-    gameEntry_ = Find<QMenu>(form, "game")->menuAction();
-    op_ = Find<QMenu>(form, "op")->menuAction();
-    opponentEntry_ = Find<QMenu>(form, "a11111")->menuAction();
-    firstEntry_ = Find<QMenu>(form, "p38748")->menuAction();
-    newGame_ = Item(form, "menu(0)");
-    exit_ = Item(form, "menu(1)");
-    pomoc_ = Item(form, "pomoc");
-    oki_ = {Item(form, "oki(0)"), Item(form, "oki(1)")};
-    wg_ = {Item(form, "wg(0)"), Item(form, "wg(1)"), Item(form, "wg(2)")};
+    boardLabels_ = {Find<QWidget>(form, names::kBlueHeading),
+                    Find<QWidget>(form, names::kYellowHeading), bodi_.at(0), bodi_.at(1)};
+    gameEntry_ = Find<QMenu>(form, names::kGameMenu)->menuAction();
+    op_ = Find<QMenu>(form, names::kOptionsMenu)->menuAction();
+    opponentEntry_ = Find<QMenu>(form, names::kOpponentMenu)->menuAction();
+    firstEntry_ = Find<QMenu>(form, names::kFirstPlayerMenu)->menuAction();
+    newGame_ = Item(form, names::kGameItems.at(0));
+    exit_ = Item(form, names::kGameItems.at(1));
+    pomoc_ = Item(form, names::kHelpItem);
+    oki_ = {Item(form, names::kOpponentItems.at(0)), Item(form, names::kOpponentItems.at(1))};
+    wg_ = {Item(form, names::kFirstPlayerItems.at(0)), Item(form, names::kFirstPlayerItems.at(1)),
+           Item(form, names::kFirstPlayerItems.at(2))};
 
     QObject::connect(newGame_, &QAction::triggered, [this] { newGameRan_ = true; });
     QObject::connect(exit_, &QAction::triggered, [this] { exitRan_ = true; });
@@ -200,8 +194,6 @@ class Storm {
          {newGame_, exit_, pomoc_, oki_.at(0), oki_.at(1), wg_.at(0), wg_.at(1), wg_.at(2)}) {
       QObject::connect(a, &QAction::triggered, [this] { ++figures_.menuCommands; });
     }
-    QObject::connect(&form, &Form1::tokenPainted,
-                     [this](std::int16_t player, QPoint at) { WhileMoving(player, at); });
 
     form.show();
     Require(QTest::qWaitForWindowExposed(&form), "the window was never exposed");
@@ -209,7 +201,7 @@ class Storm {
       qFatal("the storm reads pixels: run it at QT_SCALE_FACTOR=1");
     ++figures_.programs;
     invariants_ = GameInvariants{};
-    imageKey_ = -1;  // a new board counts its image's revisions afresh
+    tokensRead_.reset();  // a new window paints its board afresh
     NewGameStarted();
     CheckAll();
   }
@@ -226,8 +218,7 @@ class Storm {
 
   void NewGameStarted() {
     ++figures_.games;
-    invariants_.NewGame(form_->game());
-    painted_.clear();
+    invariants_.NewGame(game());
     fullSeen_ = false;
     eventsInGame_ = 0;
     eventsAfterFull_ = 0;
@@ -242,126 +233,105 @@ class Storm {
 
   const Game& game() const { return form_->game(); }
 
-  Phase PhaseShown() const {
-    if (!panel_->isHidden()) return Phase::Help;
-    if (!continue_->isHidden()) return Phase::SetUp;
-    return SticksIn(*form_, StickState::Free).empty() ? Phase::Full : Phase::Play;
-  }
-
   bool BoardTakesPresses() const {
     return form_->isVisible() && !form_->isMinimized() && board_->isVisible() &&
            board_->isEnabled();
   }
 
-  std::array<ColourWord, kSlotCount> StickColours() const {
-    std::array<ColourWord, kSlotCount> colours{};
-    for (int i = 0; i < kSlotCount; ++i) {
-      const Slot& s = game().sticks().slot(i);
-      colours.at(static_cast<std::size_t>(i)) = s.visible ? s.colour : 1;  // 1: never a colour
-    }
-    return colours;
-  }
-
-  int RedSticks() const { return static_cast<int>(SticksIn(*form_, StickState::LastMove).size()); }
-
-  // The claimed cells as the board's painted image shows them: the middle pixel of each cell's
-  // token place is Blue's cyan, Yellow's yellow, or the bare paper.
-  void ReadTokens() {
-    if (board_->imageRevision() == imageKey_) return;
-    imageKey_ = board_->imageRevision();
-    const QImage pixels = board_->RenderPersistentImage(1.0);
-    tokenCells_.clear();
-    shown_ = {0, 0};
-    for (std::int16_t row = 0; row < 10; ++row) {
-      for (std::int16_t column = 0; column < 10; ++column) {
-        const Pixel p = TokenPosition({row, column});
-        const QPoint middle(p.x + 10, p.y + 10);
+  // The tokens as the board's picture shows them: the middle pixel of each cell's token place
+  // is Blue's cyan, Yellow's yellow, or the bare paper, and it must be the claimer's colour, or
+  // the paper where no one claimed the cell. The picture is drawn from the claims alone, so it
+  // is read again only when they changed.
+  void CheckTokensShown() {
+    const Claims claims = StateOf(game()).claimed;
+    if (tokensRead_ == claims) return;
+    ++figures_.tokenReads;
+    const QImage pixels = board_->RenderBoardPicture(1.0);
+    std::array<int, 2> shown{};
+    for (int row = 0; row < kGridSize; ++row) {
+      for (int column = 0; column < kGridSize; ++column) {
+        const Cell cell{row, column};
+        const QPoint middle = TokenPosition(cell) + QPoint(10, 10);
         const QRgb c = pixels.pixel(middle) & 0xFFFFFF;
-        if (c == blueMiddle_ || c == yellowMiddle_) {
-          tokenCells_.push_back(p);
-          ++shown_.at(c == blueMiddle_ ? 0 : 1);
-        } else if (c != (paper_.pixel(middle) & 0xFFFFFF)) {
-          Fail("cell (" + std::to_string(row) + ", " + std::to_string(column) +
-               ") shows neither a token nor the paper");
+        std::optional<Player> token;
+        if (c == tokenMiddles_.at(0)) token = Player::Blue;
+        if (c == tokenMiddles_.at(1)) token = Player::Yellow;
+        if (!token && c != (paper_.pixel(middle) & 0xFFFFFF)) {
+          Fail(CellName(cell) + " shows neither a token nor the paper");
+        }
+        if (token) ++shown.at(static_cast<std::size_t>(*token));
+        const std::optional<Player> owner = claims.at(CellIndex(cell));
+        if (token != owner) {
+          Fail(CellName(cell) + (owner ? " is claimed" : " is unclaimed") + " but shows " +
+               (!token                   ? "the paper"
+                : *token == Player::Blue ? "Blue's token"
+                                         : "Yellow's token"));
         }
       }
     }
+    Require(shown.at(0) == game().Score(Player::Blue), "Blue's score is not the cyan tokens shown");
+    Require(shown.at(1) == game().Score(Player::Yellow),
+            "Yellow's score is not the yellow tokens shown");
+    tokensRead_ = claims;
   }
 
-  // Called at every token painted, in the middle of a move or of the computer's reply.
-  void WhileMoving(std::int16_t player, QPoint at) {
-    ++figures_.paintChecks;
-    if (board_->isEnabled()) violation_ = "a token was painted while the board took presses";
-    if (AgainstComputer(*form_) && RedSticks() != 0) {
-      violation_ = "a red stick on the board while a move against the computer claims a cell";
+  // Every control as the game's state and phase want it, and before "Continue" the fresh board.
+  void CheckControlsShown() const {
+    const std::string fault = WindowFault(*form_);
+    if (!fault.empty()) Fail(fault);
+    const Game& g = game();
+    if (g.phase() != Phase::Play) {
+      Require(g.Score(Player::Blue) == 0 && g.Score(Player::Yellow) == 0,
+              "scores before \"Continue\"");
+      Require(g.sticks() == quelt::testing::FreshBoard(),
+              "the board is not fresh before \"Continue\"");
     }
-    if (player != game().Player()) violation_ = "a token of the player not moving";
-    if (!painted_.emplace(at.x(), at.y()).second) violation_ = "a cell painted twice " + At(at);
   }
 
   // Everything that must hold between two events.
   void CheckAll() {
     ++figures_.eventChecks;
-    if (!violation_.empty()) Fail(violation_);
-    const Game& g = game();
-    ReadTokens();
-    invariants_.Check(g, tokenCells_);
-    Require(shown_.at(0) == g.Score(kBlue), "Blue's score is not the cyan tokens shown");
-    Require(shown_.at(1) == g.Score(kYellow), "Yellow's score is not the yellow tokens shown");
-    Require(painted_.size() == tokenCells_.size(), "tokens painted and shown differ");
-    for (Pixel p : tokenCells_) Require(painted_.count({p.x, p.y}) == 1, "a token never painted");
-    for (std::size_t i = 0; i < 2; ++i) {
-      Require(bodi_.at(i)->text() == QString::number(g.Score(static_cast<int>(i))),
-              "a score label differs from the score");
-    }
-
-    const int okiChecked = oki_.at(0)->isChecked() + oki_.at(1)->isChecked();
-    const int wgChecked = wg_.at(0)->isChecked() + wg_.at(1)->isChecked() + wg_.at(2)->isChecked();
-    Require(okiChecked == 1, "the opponent group has not exactly one check mark");
-    Require(wgChecked == 1, "the first-player group has not exactly one check mark");
-    Require(gameEntry_->isEnabled() && newGame_->isEnabled() && exit_->isEnabled(),
-            "the Game menu is not enabled");
-
-    // The keyboard is with a shown control, never with "Continue" under the help panel.
-    const QWidget* keyboard = form_->focusWidget();
-    Require(keyboard == nullptr || (!keyboard->isHidden() && keyboard->isVisibleTo(form_.get())),
-            "the keyboard is with a hidden control");
-    Require(panel_->isHidden() || (!continue_->isEnabled() && keyboard != continue_),
-            "\"Continue\" under the help panel can take keys");
-
-    const Phase phase = PhaseShown();
-    const bool helpAndOptions = pomoc_->isEnabled() && op_->isEnabled();
-    switch (phase) {
-      case Phase::Help:
-        Require(board_->isHidden(), "the board shows beside the help panel");
-        Require(!continue_->isHidden(), "\"Continue\" hidden under the help panel");
-        [[fallthrough]];
-      case Phase::SetUp:
-        Require(phase == Phase::Help || !board_->isHidden(), "the board is hidden in set-up");
-        Require(!board_->isEnabled(), "the board takes presses before \"Continue\"");
-        Require(helpAndOptions, "Help or Options disabled before \"Continue\"");
-        Require(indicator_->isHidden(), "the turn indicator shows before \"Continue\"");
-        Require(g.Score(kBlue) == 0 && g.Score(kYellow) == 0, "scores before \"Continue\"");
-        Require(SticksIn(*form_, StickState::Free).size() == 132 && RedSticks() == 0,
-                "the board is not fresh before \"Continue\"");
-        break;
-      case Phase::Play:
-      case Phase::Full: {
-        Require(!board_->isHidden() && board_->isEnabled(), "the board does not take presses");
-        Require(!pomoc_->isEnabled() && !op_->isEnabled(), "Help or Options enabled in play");
-        Require(!indicator_->isHidden(), "the turn indicator is hidden in play");
-        const QRgb shows = indicator_->picture()->ForRatio(1.0).toImage().pixel(10, 10) & 0xFFFFFF;
-        Require(shows == (g.Player() == kBlue ? blueMiddle_ : yellowMiddle_),
-                "the turn indicator shows the player not moving");
-        if (AgainstComputer(*form_)) {
-          Require(g.Player() == kBlue, "the board waits for Yellow against the computer");
-        }
-        break;
-      }
-    }
-    if (phase == Phase::Full && !fullSeen_) {
+    invariants_.Check(game());
+    CheckTokensShown();
+    CheckControlsShown();
+    if (game().BoardFull() && !fullSeen_) {
       fullSeen_ = true;
       ++figures_.fullBoards;
+    }
+  }
+
+  // No claim changes hands within a game. Where the event is foretold (see OneEvent), a cell
+  // is claimed only by a move or by the computer's turn after "Continue": the cells that the
+  // stick drawn closed go to the player who drew it, and any other cell only to the computer.
+  void CheckClaims(const GameState& before, Player mover, bool foretold, int movedStick) const {
+    const Claims after = StateOf(game()).claimed;
+    std::array<bool, kGridSize * kGridSize> closedByStick{};
+    if (movedStick >= 0) {
+      for (const NeighbourCell& n : CellsBeside(movedStick)) {
+        const bool onGrid = n.cell.row >= 0 && n.cell.row < kGridSize && n.cell.column >= 0 &&
+                            n.cell.column < kGridSize;
+        if (!onGrid || !OnBoard(before.sticks, n.cell)) continue;
+        bool closes = true;
+        for (StickIndex side : n.otherSides) {
+          closes = closes && before.sticks.GetStickState(side) != StickState::Free;
+        }
+        closedByStick.at(CellIndex(n.cell)) = closes;
+      }
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const Cell cell{static_cast<int>(i) / kGridSize, static_cast<int>(i) % kGridSize};
+      if (before.claimed.at(i)) {
+        if (after.at(i) != before.claimed.at(i)) Fail(CellName(cell) + " changed hands");
+        continue;
+      }
+      if (!after.at(i) || !foretold) continue;
+      if (closedByStick.at(i)) {
+        if (*after.at(i) != mover) Fail("a token of the player not moving in " + CellName(cell));
+      } else if (movedStick < 0 && !continueRan_) {
+        Fail(CellName(cell) + " was claimed without a move");
+      } else if (before.opponent != Opponent::Computer || *after.at(i) != Player::Yellow) {
+        Fail(CellName(cell) + " was claimed away from the stick drawn, not by the computer");
+      }
     }
   }
 
@@ -380,7 +350,7 @@ class Storm {
     } else if (w == board_ || board_->isAncestorOf(w)) {
       p.onBoard = true;
       const QPoint inBoard = board_->mapFrom(form_.get(), at);
-      p.stick = board_->StickAt(inBoard - BoardBox::BoardToWidget(QPoint(0, 0)));
+      p.stick = board_->StickAt(inBoard - BoardView::BoardToWidget(QPoint(0, 0)));
       p.landing = p.stick >= 0 ? "stick" : "board between sticks";
       for (const QWidget* label : boardLabels_) {
         if (label->geometry().contains(inBoard)) p.landing = "board label";
@@ -393,7 +363,7 @@ class Storm {
     } else if (w == panel_ || panel_->isAncestorOf(w)) {
       const QPoint inPanel = panel_->mapFrom(form_.get(), at);
       p.landing = panel_->label()->geometry().contains(inPanel) ? "help text" : "help panel";
-      if (Find<QWidget>(*form_, "Image1")->geometry().contains(inPanel)) p.landing = "logo";
+      if (Find<QWidget>(*form_, names::kLogo)->geometry().contains(inPanel)) p.landing = "logo";
     } else {
       p.landing = "window background";
     }
@@ -446,14 +416,13 @@ class Storm {
     if (!preferGreen || sticks.empty()) {
       sticks.clear();
       for (int i = 0; i < kSlotCount; ++i) {
-        if (game().sticks().slot(i).visible) sticks.push_back(i);
+        if (game().sticks().GetStickState(i) != StickState::Hidden) sticks.push_back(i);
       }
     }
     const int k =
         sticks.at(static_cast<std::size_t>(Uniform(0, static_cast<int>(sticks.size()) - 1)));
-    const Slot& s = game().sticks().slot(k);
     // Only 345 x 345 of the board's inner area shows.
-    const QRect rect = QRect(s.left, s.top, s.width, s.height) & QRect(0, 0, 345, 345);
+    const QRect rect = StickRect(k) & QRect(0, 0, 345, 345);
     Require(!rect.isEmpty(), "a stick wholly outside the board's visible area");
     Press p = AimInClient(BoardToClient(Inside(rect)));
     Deliver(p, true, doubleClick);
@@ -555,9 +524,8 @@ class Storm {
     QWindow* to = popup != nullptr ? popup->windowHandle() : form_->windowHandle();
     ++figures_.keys;
     QTest::keyClick(to, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-    const QWidget* focus = form_->focusWidget();
     return std::string("key ") + name + (popup != nullptr ? " in the open menu" : "") +
-           ", keyboard with " + (focus ? focus->objectName().toStdString() : "nothing");
+           ", keyboard with " + ControlName(form_->focusWidget());
   }
 
   std::string HideAndShow() {
@@ -591,11 +559,11 @@ class Storm {
     Exit
   };
 
-  Kind Choose(Phase phase, bool menuOpen) {
+  Kind Choose(Stage stage, bool menuOpen) {
     if (menuOpen && Chance(0.5)) return Chance(0.3) ? Kind::Key : Kind::OpenMenu;
     struct Weight {
       Kind kind;
-      std::array<int, 4> byPhase;  // Set-up, Help shown, Play, Board full
+      std::array<int, 4> byStage;  // Set-up, Help shown, Play, Board full
     };
     static const Weight kWeights[] = {
         {Kind::Stick, {120, 100, 800, 500}}, {Kind::Anywhere, {150, 250, 60, 150}},
@@ -605,21 +573,21 @@ class Storm {
         {Kind::Exit, {1, 1, 1, 3}},          {Kind::DoubleClick, {20, 20, 40, 40}},
         {Kind::Key, {120, 120, 40, 60}},
     };
-    const auto column = static_cast<std::size_t>(phase);
+    const auto column = static_cast<std::size_t>(stage);
     int total = 0;
-    for (const Weight& w : kWeights) total += w.byPhase.at(column);
+    for (const Weight& w : kWeights) total += w.byStage.at(column);
     int pick = Uniform(0, total - 1);
     for (const Weight& w : kWeights) {
-      pick -= w.byPhase.at(column);
+      pick -= w.byStage.at(column);
       if (pick < 0) return w.kind;
     }
     return Kind::Stick;
   }
 
-  std::string Make(Kind kind, Phase phase) {
+  std::string Make(Kind kind, Stage stage) {
     switch (kind) {
       case Kind::Stick:
-        return PressStick(phase == Phase::Play);
+        return PressStick(stage == Stage::Play);
       case Kind::Anywhere:
         return PressAnywhere();
       case Kind::Continue:
@@ -637,7 +605,7 @@ class Storm {
       case Kind::HideShow:
         return HideAndShow();
       case Kind::DoubleClick:
-        return PressStick(phase == Phase::Play, true);
+        return PressStick(stage == Stage::Play, true);
       case Kind::Key:
         return Key();
       case Kind::NewGame:
@@ -649,25 +617,23 @@ class Storm {
   }
 
   void OneEvent() {
-    const Phase before = PhaseShown();
+    const Stage before = StageOf(game());
     const bool menuOpen = QApplication::activePopupWidget() != nullptr;
     const bool boardTook = BoardTakesPresses();
-    const auto sticksBefore = StickColours();
+    const GameState stateBefore = StateOf(game());
     const int beepsBefore = form_->beepCount();
-    const int scoreBefore = game().Score(kBlue) + game().Score(kYellow);
 
     Kind kind = Choose(before, menuOpen);
-    const bool over = before == Phase::Full ? eventsAfterFull_ >= extraAfterFull_
+    const bool over = before == Stage::Full ? eventsAfterFull_ >= extraAfterFull_
                                             : !playToTheEnd_ && eventsInGame_ >= cutAt_;
     if (over) kind = Chance(0.02) ? Kind::Exit : Kind::NewGame;
 
     press_.reset();
-    violation_.clear();
     newGameRan_ = exitRan_ = helpRan_ = continueRan_ = okRan_ = false;
     ++figures_.events;
     ++eventsInGame_;
-    if (before == Phase::Full) ++eventsAfterFull_;
-    trail_.push_back("#" + std::to_string(figures_.events) + " [" + Name(before) + "] ");
+    if (before == Stage::Full) ++eventsAfterFull_;
+    trail_.push_back("#" + std::to_string(figures_.events) + " [" + StageName(before) + "] ");
     if (trail_.size() > 12) trail_.pop_front();
     trail_.back() += Make(kind, before);
     QCoreApplication::processEvents();
@@ -684,19 +650,21 @@ class Storm {
     // What may change the sticks and the beeps: an accepted press, "Continue" (the computer
     // may move first) and "New game". A press through an open menu may be passed on to what
     // lies under it once the menu closes, so its effect is not foretold.
-    const bool foretold = !menuOpen && press_.has_value() && press_->window == form_.get();
-    const bool onStick = foretold && press_->onBoard && boardTook && press_->stick >= 0;
+    const bool throughMenu = menuOpen && press_.has_value();
+    const bool foretold = !throughMenu && (!press_.has_value() || press_->window == form_.get());
+    const bool onStick =
+        foretold && press_.has_value() && press_->onBoard && boardTook && press_->stick >= 0;
     const StickState pressedWas =
-        onStick ? StateIn(sticksBefore, press_->stick) : StickState::Hidden;
-    if (foretold || !press_.has_value()) {
-      const bool move = onStick && pressedWas == StickState::Free;
+        onStick ? stateBefore.sticks.GetStickState(press_->stick) : StickState::Hidden;
+    const bool move = onStick && pressedWas == StickState::Free;
+    if (foretold) {
       const bool refusal = onStick && !move;
       // A double-click is two presses on one stick: a move and then a refusal of the stick it
       // just drew, or two refusals.
-      const bool twice = foretold && press_->doubleClick;
+      const bool twice = onStick && press_->doubleClick;
       const int refusals = !onStick ? 0 : twice ? (move ? 1 : 2) : (refusal ? 1 : 0);
       if (!move && !continueRan_ && !newGameRan_) {
-        Require(StickColours() == sticksBefore, "the sticks changed without a move");
+        Require(game().sticks() == stateBefore.sticks, "the sticks changed without a move");
       }
       Require(form_->beepCount() == beepsBefore + refusals,
               refusals > 0 ? "a press on a drawn stick did not beep"
@@ -709,43 +677,40 @@ class Storm {
       }
       if (refusal) {
         ++figures_.refused;
-        Require(game().Score(kBlue) + game().Score(kYellow) == scoreBefore,
+        Require(game().Score(Player::Blue) + game().Score(Player::Yellow) ==
+                    stateBefore.scores.at(0) + stateBefore.scores.at(1),
                 "a refused press changed a score");
       }
       if (press_.has_value() && press_->onBoard && !boardTook) ++figures_.idlePresses;
     }
+    if (!newGameRan_) {
+      CheckClaims(stateBefore, stateBefore.toMove, foretold, move ? press_->stick : -1);
+    }
 
     CheckAll();
-    const Phase after = PhaseShown();
-    if (!Taking(before) && Taking(after)) Require(continueRan_, "play began without \"Continue\"");
+    const Stage after = StageOf(game());
+    const bool playedBefore = stateBefore.phase == Phase::Play;
+    const bool playsNow = game().phase() == Phase::Play;
+    if (!playedBefore && playsNow) Require(continueRan_, "play began without \"Continue\"");
     if (continueRan_) {
-      Require(before == Phase::SetUp, "\"Continue\" was clicked outside set-up");
+      Require(before == Stage::SetUp, "\"Continue\" was clicked outside set-up");
       ++figures_.gamesPlayed;
     }
-    if (Taking(before) && !Taking(after)) Require(newGameRan_, "play ended without \"New game\"");
-    if (newGameRan_) Require(after == Phase::SetUp, "\"New game\" did not lead to set-up");
-    if (before == Phase::SetUp && after == Phase::Help) Require(helpRan_, "help opened by itself");
-    if (before == Phase::Help && after == Phase::SetUp) {
+    if (playedBefore && !playsNow) Require(newGameRan_, "play ended without \"New game\"");
+    if (newGameRan_) Require(after == Stage::SetUp, "\"New game\" did not lead to set-up");
+    if (before == Stage::SetUp && after == Stage::Help) Require(helpRan_, "help opened by itself");
+    if (before == Stage::Help && after == Stage::SetUp) {
       Require(okRan_ || newGameRan_, "help closed without \"OK\" or \"New game\"");
     }
   }
 
-  static StickState StateIn(const std::array<ColourWord, kSlotCount>& colours, int k) {
-    const ColourWord c = colours.at(static_cast<std::size_t>(k));
-    if (c == 1) return StickState::Hidden;
-    if (c == kBlack) return StickState::Drawn;
-    if (c == kRed) return StickState::LastMove;
-    return StickState::Free;
-  }
-
   std::mt19937_64 rng_;
   SeededRandom random_;
-  const QRgb blueMiddle_;
-  const QRgb yellowMiddle_;
+  const std::array<QRgb, 2> tokenMiddles_;  // by player
   const QImage paper_;
 
   std::unique_ptr<Form1> form_;
-  BoardBox* board_ = nullptr;
+  BoardView* board_ = nullptr;
   HelpPanel* panel_ = nullptr;
   QPushButton* continue_ = nullptr;
   QPushButton* ok_ = nullptr;
@@ -763,11 +728,7 @@ class Storm {
   std::array<QAction*, 3> wg_{};
 
   GameInvariants invariants_;
-  int imageKey_ = -1;
-  std::vector<Pixel> tokenCells_;
-  std::array<int, 2> shown_{};
-  std::set<std::pair<int, int>> painted_;
-  std::string violation_;
+  std::optional<Claims> tokensRead_;  // the claims the board's picture last showed
 
   std::optional<Press> press_;
   bool newGameRan_ = false, exitRan_ = false, helpRan_ = false, continueRan_ = false,
@@ -834,8 +795,8 @@ void StormTest::stormOfEventsKeepsTheGameWhole() {
       "the board's place while it took none; %ld keys, %ld menu commands, %ld hide-and-shows",
       f.presses, f.doubleClicks, f.moves, f.refused, f.idlePresses, f.keys, f.menuCommands,
       f.hideShows);
-  qInfo("storm: %ld rounds of checks after events, %ld checks while a move painted a token",
-        f.eventChecks, f.paintChecks);
+  qInfo("storm: %ld rounds of checks after events, %ld board pictures read for their tokens",
+        f.eventChecks, f.tokenReads);
   std::string landed;
   for (const auto& [where, count] : f.landed) {
     landed += (landed.empty() ? "" : ", ") + where + " " + std::to_string(count);

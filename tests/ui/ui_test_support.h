@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/stick_board.h"
@@ -136,6 +138,138 @@ inline bool ShowsPictureOverPaper(const QImage& client, const QImage& picture, Q
     }
   }
   return true;
+}
+
+// The colour a player sees inside a stick's frame: black once drawn, red for the last move,
+// green while free (a vertical stick a shade bluer). Hidden slots show nothing.
+inline QRgb ShownStickColour(StickIndex k, StickState state) {
+  switch (state) {
+    case StickState::Free:
+      return Rgb(IsHorizontal(k) ? kFreeHorizontalColour : kFreeVerticalColour);
+    case StickState::LastMove:
+      return Rgb(kLastMoveColour);
+    case StickState::Drawn:
+      return Rgb(kDrawnColour);
+    case StickState::Hidden:
+      break;
+  }
+  qFatal("stick %d is hidden", k);
+}
+
+// The game's phase, with play split at a full board, where every press is refused: the suites
+// that go through every phase treat a full board as one of its own.
+enum class Stage { SetUp, Help, Play, Full };
+
+inline Stage StageOf(const Game& game) {
+  if (game.phase() == Phase::SetUp) return Stage::SetUp;
+  if (game.phase() == Phase::HelpShown) return Stage::Help;
+  return game.BoardFull() ? Stage::Full : Stage::Play;
+}
+
+inline const char* StageName(Stage stage) {
+  static constexpr std::array<const char*, 4> kNames = {"Set-up", "Help shown", "Play",
+                                                        "Board full"};
+  return kNames.at(static_cast<std::size_t>(stage));
+}
+
+inline std::string ControlName(const QWidget* control) {
+  if (control == nullptr) return "nothing";
+  const QString name = control->objectName();
+  return (name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name)
+      .toStdString();
+}
+
+// Where the window differs from what the game's state and phase want of it: the scores, the
+// check marks, the menus, the board, "Continue" (shown until play, covered by the help panel),
+// the panel and its "OK", the turn indicator, and the keyboard, which is with "Continue" in
+// set-up, with "OK" while help shows and with nothing in play, or with the menu bar, which keeps
+// it after Escape closed one of its menus. The first difference, or an empty string.
+inline std::string WindowFault(const Form1& form) {
+  const Game& g = form.game();
+  const Phase phase = g.phase();
+  for (Player p : {Player::Blue, Player::Yellow}) {
+    const auto* label = Find<PlainLabel>(form, names::kScoreLabels.at(static_cast<std::size_t>(p)));
+    if (label->text() != QString::number(g.Score(p))) return "a score label differs from the score";
+  }
+  for (std::size_t i = 0; i < names::kOpponentItems.size(); ++i) {
+    if (Item(form, names::kOpponentItems.at(i))->isChecked() !=
+        (i == static_cast<std::size_t>(g.opponent()))) {
+      return "the opponent's check mark is not the game's opponent";
+    }
+  }
+  for (std::size_t i = 0; i < names::kFirstPlayerItems.size(); ++i) {
+    if (Item(form, names::kFirstPlayerItems.at(i))->isChecked() !=
+        (i == static_cast<std::size_t>(g.firstPlayer()))) {
+      return "the first player's check mark is not the game's choice";
+    }
+  }
+  if (!Find<QMenu>(form, names::kGameMenu)->menuAction()->isEnabled() ||
+      !Item(form, names::kGameItems.at(0))->isEnabled() ||
+      !Item(form, names::kGameItems.at(1))->isEnabled()) {
+    return "the Game menu is not enabled";
+  }
+
+  const QWidget* board = Find<QWidget>(form, names::kBoard);
+  const QWidget* continueButton = Find<QWidget>(form, names::kContinueButton);
+  const QWidget* panel = Find<QWidget>(form, names::kHelpPanel);
+  const QWidget* ok = Find<QWidget>(form, names::kHelpOkButton);
+  const auto* indicator = Find<ImageBox>(form, names::kTurnIndicator);
+  struct Flag {
+    bool shows;
+    bool wanted;
+    const char* whenMissing;
+    const char* whenUnwanted;
+  };
+  for (const Flag& f : {
+           Flag{Item(form, names::kHelpItem)->isEnabled(), g.CanShowHelp(),
+                "Help disabled before \"Continue\"", "Help enabled in play"},
+           Flag{Find<QMenu>(form, names::kOptionsMenu)->menuAction()->isEnabled(),
+                g.CanChooseOptions(), "Options disabled before \"Continue\"",
+                "Options enabled in play"},
+           Flag{!board->isHidden(), phase != Phase::HelpShown, "the board is hidden without help",
+                "the board shows beside the help panel"},
+           Flag{board->isEnabled(), g.TakesPresses(), "the board does not take presses in play",
+                "the board takes presses before \"Continue\""},
+           Flag{!continueButton->isHidden(), phase != Phase::Play,
+                "\"Continue\" hidden before play", "\"Continue\" shows in play"},
+           // Under the help panel "Continue" still shows, covered, and cannot be pressed.
+           Flag{!continueButton->isHidden() && continueButton->isEnabled(), g.CanStartPlay(),
+                "\"Continue\" cannot be pressed in set-up",
+                "\"Continue\" can be pressed outside set-up"},
+           Flag{!panel->isHidden(), phase == Phase::HelpShown, "the help panel is hidden with help",
+                "the help panel shows without help"},
+           Flag{ok->isVisibleTo(&form) && ok->isEnabled(), g.CanCloseHelp(),
+                "\"OK\" cannot be pressed with help", "\"OK\" can be pressed without help"},
+           Flag{!indicator->isHidden(), phase == Phase::Play,
+                "the turn indicator is hidden in play",
+                "the turn indicator shows before \"Continue\""},
+       }) {
+    if (f.shows != f.wanted) return f.wanted ? f.whenMissing : f.whenUnwanted;
+  }
+  static const std::array<QRgb, 2> kTokenMiddles = {
+      PictureImage("blue_token.png").pixel(10, 10) & 0xFFFFFF,
+      PictureImage("yellow_token.png").pixel(10, 10) & 0xFFFFFF};
+  if (phase == Phase::Play &&
+      (indicator->picture()->ForRatio(1.0).toImage().pixel(10, 10) & 0xFFFFFF) !=
+          kTokenMiddles.at(static_cast<std::size_t>(g.PlayerToMove()))) {
+    return "the turn indicator shows the player not moving";
+  }
+
+  const QWidget* keyboard = form.focusWidget();
+  if (keyboard != nullptr && (keyboard->isHidden() || !keyboard->isVisibleTo(&form))) {
+    return "the keyboard is with a hidden control";
+  }
+  if (!panel->isHidden() && keyboard == continueButton) {
+    return "\"Continue\" under the help panel can take keys";
+  }
+  const QWidget* wanted = phase == Phase::SetUp       ? continueButton
+                          : phase == Phase::HelpShown ? ok
+                                                      : nullptr;
+  if (keyboard != wanted && keyboard != form.menuBar()) {
+    return "the keyboard is with " + ControlName(keyboard) + " in " + StageName(StageOf(g)) +
+           ", not with " + ControlName(wanted);
+  }
+  return {};
 }
 
 }  // namespace quelt::ui::testing
