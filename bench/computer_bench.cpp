@@ -70,8 +70,7 @@ void GiveAway_Fresh(benchmark::State& state) {
 template <typename Impl>
 void ChooseComputerStick_Fresh(benchmark::State& state) {
   const StickBoard fresh = testing::FreshBoard();
-  TimeSeededRandom random;
-  random.Seed(1);
+  testing::SeededRandom random(1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(Impl::Choose(fresh, random.Next()));
   }
@@ -80,8 +79,7 @@ void ChooseComputerStick_Fresh(benchmark::State& state) {
 template <typename Impl>
 void ChooseComputerStick_MidGame(benchmark::State& state) {
   const std::vector<StickBoard>& positions = MidGamePositions();
-  TimeSeededRandom random;
-  random.Seed(1);
+  testing::SeededRandom random(1);
   for (auto _ : state) {
     for (const StickBoard& position : positions) {
       benchmark::DoNotOptimize(Impl::Choose(position, random.Next()));
@@ -111,8 +109,7 @@ bool ConfirmLastMove(StickBoard& sticks, std::uint64_t& digest) {
 // and the reference.
 std::uint64_t PlaySelf(Product) {
   testing::CountingObserver observer;
-  TimeSeededRandom random;
-  random.Seed(2004);
+  testing::SeededRandom random(2004);
   Game game(observer, random);
   StickBoard sticks = testing::FreshBoard();
   std::uint64_t digest = 0;
@@ -126,8 +123,7 @@ std::uint64_t PlaySelf(Product) {
 }
 
 std::uint64_t PlaySelf(Reference) {
-  TimeSeededRandom random;
-  random.Seed(2004);
+  testing::SeededRandom random(2004);
   reference::Position position;
   position.sticks = testing::FreshBoard();
   std::uint64_t digest = 0;

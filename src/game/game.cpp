@@ -14,8 +14,8 @@
 namespace quelt {
 
 Game::Game(GameObserver& observer, RandomSource& random) : observer_(observer), random_(random) {
-  sticks_.PrepareSlots();
-  sticks_.LayOutOctagon();
+  state_.sticks.PrepareSlots();
+  state_.sticks.LayOutOctagon();
 }
 
 std::size_t Game::CellIndex(Cell cell) {
@@ -26,96 +26,105 @@ std::size_t Game::CellIndex(Cell cell) {
   return static_cast<std::size_t>(kGridSize * cell.row + cell.column);
 }
 
-std::optional<Player> Game::ClaimedBy(Cell cell) const { return claimed_.at(CellIndex(cell)); }
+std::optional<Player> Game::ClaimedBy(Cell cell) const {
+  return state_.claimed.at(CellIndex(cell));
+}
 
 bool Game::BoardFull() const {
-  return std::ranges::none_of(sticks_.states(), [](StickState s) { return s == StickState::Free; });
+  return std::ranges::none_of(state_.sticks.states(),
+                              [](StickState s) { return s == StickState::Free; });
 }
 
 void Game::Require(bool offered, const char* operation) const {
   if (!offered) {
-    static constexpr const char* kPhaseNames[] = {"set-up", "help shown", "play"};
+    static constexpr std::array<const char*, 3> kPhaseNames = {"set-up", "help shown", "play"};
     throw std::logic_error(std::string(operation) + " is not offered in " +
-                           kPhaseNames[static_cast<int>(phase_)]);
+                           kPhaseNames.at(static_cast<std::size_t>(phase())));
   }
 }
 
-void Game::Claim(Cell cell, Player player) {
-  std::optional<Player>& owner = claimed_.at(CellIndex(cell));
+template <typename Operation>
+void Game::Change(Operation&& operation) {
+  State next = state_;
+  std::forward<Operation>(operation)(next);
+  state_ = next;
+  observer_.StateChanged();
+}
+
+void Game::Claim(State& state, Cell cell, Player player) {
+  std::optional<Player>& owner = state.claimed.at(CellIndex(cell));
   if (owner) throw std::logic_error("a cell was claimed twice");
   owner = player;
-  ++score_.at(Index(player));
+  ++state.score.at(Index(player));
+}
+
+bool Game::ComputerIsToMove(const State& state) {
+  return state.player == Player::Yellow && state.opponent == Opponent::Computer;
 }
 
 void Game::SetUpPosition(const StickBoard& sticks, std::array<int, 2> scores, Player toMove) {
-  sticks_ = sticks;
-  score_ = scores;
-  player_ = toMove;
-  claimed_.fill(std::nullopt);
-  phase_ = Phase::Play;
-}
-
-bool Game::ComputerIsToMove() const {
-  return player_ == Player::Yellow && opponent_ == Opponent::Computer;
+  state_.sticks = sticks;
+  state_.score = scores;
+  state_.player = toMove;
+  state_.claimed.fill(std::nullopt);
+  state_.phase = Phase::Play;
 }
 
 void Game::NewGame() {
-  random_.SeedFromTimeOfDay();
-  score_ = {0, 0};
-  player_ = Player::Blue;
-  claimed_.fill(std::nullopt);
-  sticks_.PrepareSlots();
-  sticks_.LayOutOctagon();
-  phase_ = Phase::SetUp;
-  observer_.StateChanged();
+  Change([this](State& next) {
+    random_.SeedFromTimeOfDay();
+    next.score = {0, 0};
+    next.player = Player::Blue;
+    next.claimed.fill(std::nullopt);
+    next.sticks.PrepareSlots();
+    next.sticks.LayOutOctagon();
+    next.phase = Phase::SetUp;
+  });
 }
 
 void Game::ChooseOption(Opponent opponent) {
   Require(CanChooseOptions(), "choosing the opponent");
-  opponent_ = opponent;
-  observer_.StateChanged();
+  Change([opponent](State& next) { next.opponent = opponent; });
 }
 
 void Game::ChooseOption(FirstPlayer first) {
   Require(CanChooseOptions(), "choosing who goes first");
-  firstPlayer_ = first;
-  observer_.StateChanged();
+  Change([first](State& next) { next.firstPlayer = first; });
 }
 
 void Game::ShowHelp() {
   Require(CanShowHelp(), "help");
-  phase_ = Phase::HelpShown;
-  observer_.StateChanged();
+  Change([](State& next) { next.phase = Phase::HelpShown; });
 }
 
 void Game::CloseHelp() {
   Require(CanCloseHelp(), "closing help");
-  phase_ = Phase::SetUp;
-  observer_.StateChanged();
+  Change([](State& next) { next.phase = Phase::SetUp; });
 }
 
 void Game::StartPlay() {
   Require(CanStartPlay(), "Continue");
-  phase_ = Phase::Play;
-  switch (firstPlayer_) {
-    case FirstPlayer::Blue:
-      player_ = Player::Blue;
-      break;
-    case FirstPlayer::Yellow:
-      player_ = Player::Yellow;
-      break;
-    case FirstPlayer::Random:
-      // The integer part of 2r: Blue below one half, Yellow from it.
-      player_ = random_.Next() < 0.5f ? Player::Blue : Player::Yellow;
-      break;
-  }
-  if (ComputerIsToMove()) PlayComputerTurn();
-  observer_.StateChanged();
+  Change([this](State& next) {
+    next.phase = Phase::Play;
+    switch (next.firstPlayer) {
+      case FirstPlayer::Blue:
+        next.player = Player::Blue;
+        break;
+      case FirstPlayer::Yellow:
+        next.player = Player::Yellow;
+        break;
+      case FirstPlayer::Random:
+        // The integer part of 2r: Blue below one half, Yellow from it.
+        next.player = random_.Next() < 0.5f ? Player::Blue : Player::Yellow;
+        break;
+    }
+    if (ComputerIsToMove(next)) PlayComputerTurn(next);
+  });
 }
 
 void Game::DrawStick(StickIndex k) {
   Require(TakesPresses(), "a press on the board");
-  const StickState pressed = sticks_.GetStickState(k);
+  const StickState pressed = state_.sticks.GetStickState(k);
   if (pressed == StickState::Hidden) {
     // The board takes presses on its sticks only; anything else is a fault upstream.
     throw std::logic_error("press on hidden stick slot " + std::to_string(k));
@@ -124,46 +133,46 @@ void Game::DrawStick(StickIndex k) {
     observer_.PressRefused();
     return;
   }
-
-  // The previous move is confirmed: its stick becomes an ordinary drawn one. Against a person
-  // the new stick shows as the last move; against the computer only the computer's does.
-  for (StickIndex i = 0; i < kSlotCount; ++i) {
-    if (sticks_.GetStickState(i) == StickState::LastMove) {
-      sticks_.SetStickState(i, StickState::Drawn);
+  Change([this, k](State& next) {
+    // The previous move is confirmed: its stick becomes an ordinary drawn one. Against a person
+    // the new stick shows as the last move; against the computer only the computer's does.
+    StickBoard& sticks = next.sticks;
+    for (StickIndex i = 0; i < kSlotCount; ++i) {
+      if (sticks.GetStickState(i) == StickState::LastMove) {
+        sticks.SetStickState(i, StickState::Drawn);
+      }
     }
-  }
-  sticks_.SetStickState(k,
-                        opponent_ == Opponent::Computer ? StickState::Drawn : StickState::LastMove);
+    sticks.SetStickState(
+        k, next.opponent == Opponent::Computer ? StickState::Drawn : StickState::LastMove);
 
-  int closed = 0;
-  for (const NeighbourCell& beside : CellsBeside(k)) {
-    const bool allDrawn = std::ranges::all_of(beside.otherSides, [this](StickIndex side) {
-      return sticks_.GetStickState(side) == StickState::Drawn;
-    });
-    if (allDrawn) {
-      Claim(beside.cell, player_);
-      ++closed;
+    int closed = 0;
+    for (const NeighbourCell& beside : CellsBeside(k)) {
+      const bool allDrawn = std::ranges::all_of(beside.otherSides, [&sticks](StickIndex side) {
+        return sticks.GetStickState(side) == StickState::Drawn;
+      });
+      if (allDrawn) {
+        Claim(next, beside.cell, next.player);
+        ++closed;
+      }
     }
-  }
-  if (closed == 0) player_ = Opposite(player_);
-  if (ComputerIsToMove()) PlayComputerTurn();
-  observer_.StateChanged();
+    if (closed == 0) next.player = Opposite(next.player);
+    if (ComputerIsToMove(next)) PlayComputerTurn(next);
+  });
 }
 
 void Game::ComputerTurn() {
-  Require(TakesPresses() && ComputerIsToMove(), "the computer's turn");
-  PlayComputerTurn();
-  observer_.StateChanged();
+  Require(TakesPresses() && ComputerIsToMove(state_), "the computer's turn");
+  Change([this](State& next) { PlayComputerTurn(next); });
 }
 
-void Game::PlayComputerTurn() {
+void Game::PlayComputerTurn(State& state) {
   // The capture pass: scan the free sticks in index order and draw each one that closes a
   // cell, claiming every cell it closes for Yellow; scan again until a scan draws nothing.
   //
   // A scan examines the sticks that are free when it starts, since a stick's code changes only
   // when the scan reaches it: the set bits of freeSticks, word by word. Most of them close
   // nothing, so the closing test comes first.
-  StickCodes codes = TakeStickCodes(sticks_);
+  StickCodes codes = TakeStickCodes(state.sticks);
   std::array<std::uint64_t, (kSlotCount + 63) / 64> freeSticks{};
   for (std::size_t word = 0; word < freeSticks.size(); ++word) {
     std::uint64_t bits = 0;  // gathered here, not in the array: each bit would wait for the last
@@ -185,9 +194,9 @@ void Game::PlayComputerTurn() {
         if (closing == 0) continue;
         const std::array<NeighbourCell, 2> beside = CellsBeside(s);
         for (std::size_t cell = 0; cell < 2; ++cell) {
-          if ((closing >> cell & 1) != 0) Claim(beside.at(cell).cell, Player::Yellow);
+          if ((closing >> cell & 1) != 0) Claim(state, beside.at(cell).cell, Player::Yellow);
         }
-        sticks_.SetStickState(s, StickState::Drawn);
+        state.sticks.SetStickState(s, StickState::Drawn);
         codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
         drawnSides.Draw(s);
         freeSticks.at(word) &= ~(std::uint64_t{1} << bit);
@@ -200,8 +209,8 @@ void Game::PlayComputerTurn() {
   // number on every turn, and the chosen stick shown as the last move (none when the board is
   // full).
   const StickIndex chosen = ChooseComputerStick(codes, random_.Next());
-  if (chosen >= 0) sticks_.SetStickState(chosen, StickState::LastMove);
-  player_ = Player::Blue;
+  if (chosen >= 0) state.sticks.SetStickState(chosen, StickState::LastMove);
+  state.player = Player::Blue;
 }
 
 }  // namespace quelt

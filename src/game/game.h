@@ -26,9 +26,9 @@ enum class Opponent { Human = 0, Computer = 1 };
 // Who moves first when play starts.
 enum class FirstPlayer { Blue = 0, Yellow = 1, Random = 2 };
 
-// Set-up: after a new game; the options can be changed and help opened. HelpShown: the help
-// panel covers the board (from Set-up only). Play: from Continue to the next new game; once
-// every stick is drawn the board is full and every press is refused.
+// Set-up: after a new game; the options can be changed and help opened. HelpShown: the rules
+// are shown, from Set-up only; play cannot start until they are closed. Play: from Continue to
+// the next new game; once every stick is drawn the board is full and every press is refused.
 enum class Phase { SetUp, HelpShown, Play };
 
 class Game {
@@ -41,7 +41,8 @@ class Game {
 
   // What players cause. Each tells the observer once, when it is done. An operation that the
   // phase does not offer (see the Can... questions below) is a programming error and throws
-  // std::logic_error, changing nothing.
+  // std::logic_error. An operation that throws, for whatever reason, changes nothing and tells
+  // no one.
 
   // "New game", at any time: a fresh board, both scores 0, Blue to move, Set-up. The options
   // stay as they are.
@@ -49,7 +50,7 @@ class Game {
   // Chooses an option, in Set-up or with help shown; it holds for every game after.
   void ChooseOption(Opponent opponent);
   void ChooseOption(FirstPlayer first);
-  // "Help" and the help panel's "OK".
+  // Shows the rules, from Set-up, and closes them again.
   void ShowHelp();
   void CloseHelp();
   // "Continue": starts play, decides who moves first (one random number for "Random") and lets
@@ -65,47 +66,55 @@ class Game {
   void ComputerTurn();
 
   // The read-only view of the whole state.
-  Phase phase() const { return phase_; }
-  Opponent opponent() const { return opponent_; }
-  FirstPlayer firstPlayer() const { return firstPlayer_; }
-  const StickBoard& sticks() const { return sticks_; }
-  int Score(Player player) const { return score_.at(Index(player)); }
-  Player PlayerToMove() const { return player_; }
+  Phase phase() const { return state_.phase; }
+  Opponent opponent() const { return state_.opponent; }
+  FirstPlayer firstPlayer() const { return state_.firstPlayer; }
+  const StickBoard& sticks() const { return state_.sticks; }
+  int Score(Player player) const { return state_.score.at(Index(player)); }
+  Player PlayerToMove() const { return state_.player; }
   // Who claimed the cell, if anyone. Checked: a cell off the 10 by 10 grid throws.
   std::optional<Player> ClaimedBy(Cell cell) const;
   // No stick is free: every press is refused until the next new game.
   bool BoardFull() const;
 
-  // What the phase offers: the options and help until play starts, Continue in Set-up alone
-  // (help covers it), presses on the board in play.
-  bool CanChooseOptions() const { return phase_ != Phase::Play; }
-  bool CanShowHelp() const { return phase_ != Phase::Play; }
-  bool CanCloseHelp() const { return phase_ == Phase::HelpShown; }
-  bool CanStartPlay() const { return phase_ == Phase::SetUp; }
-  bool TakesPresses() const { return phase_ == Phase::Play; }
+  // What the phase offers: the options and help until play starts, Continue in Set-up alone,
+  // presses on the board in play.
+  bool CanChooseOptions() const { return phase() != Phase::Play; }
+  bool CanShowHelp() const { return phase() != Phase::Play; }
+  bool CanCloseHelp() const { return phase() == Phase::HelpShown; }
+  bool CanStartPlay() const { return phase() == Phase::SetUp; }
+  bool TakesPresses() const { return phase() == Phase::Play; }
 
   // Puts the game in play at a position set up by hand, for tests and benchmarks: the sticks,
   // both scores and the player to move, with no cell claimed yet. The observer is not told.
   void SetUpPosition(const StickBoard& sticks, std::array<int, 2> scores, Player toMove);
 
  private:
+  struct State {
+    Phase phase = Phase::SetUp;
+    Opponent opponent = Opponent::Computer;
+    FirstPlayer firstPlayer = FirstPlayer::Random;
+    StickBoard sticks;
+    std::array<int, 2> score{};
+    Player player = Player::Blue;
+    // Row * 10 + column of the 10 by 10 grid.
+    std::array<std::optional<Player>, kGridSize * kGridSize> claimed{};
+  };
+
   static std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
   static std::size_t CellIndex(Cell cell);
+  static void Claim(State& state, Cell cell, Player player);
+  static bool ComputerIsToMove(const State& state);
   void Require(bool offered, const char* operation) const;
-  void Claim(Cell cell, Player player);
-  bool ComputerIsToMove() const;
-  void PlayComputerTurn();
+  // Works an operation out on a copy of the state and keeps the copy once it is done, so an
+  // operation that throws leaves the game as it was; then tells the observer.
+  template <typename Operation>
+  void Change(Operation&& operation);
+  void PlayComputerTurn(State& state);
 
   GameObserver& observer_;
   RandomSource& random_;
-  Phase phase_ = Phase::SetUp;
-  Opponent opponent_ = Opponent::Computer;
-  FirstPlayer firstPlayer_ = FirstPlayer::Random;
-  StickBoard sticks_;
-  std::array<int, 2> score_{};
-  Player player_ = Player::Blue;
-  // Row * 10 + column of the 10 by 10 grid.
-  std::array<std::optional<Player>, kGridSize * kGridSize> claimed_{};
+  State state_;
 };
 
 }  // namespace quelt

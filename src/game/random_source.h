@@ -28,9 +28,6 @@ class TimeSeededRandom final : public RandomSource {
   void SeedFromTimeOfDay() override;
   float Next() override { return UnitFloatFromBits(static_cast<std::uint32_t>(engine_())); }
 
-  // For tests and benchmarks that need a repeatable sequence.
-  void Seed(std::uint32_t seed) { engine_.seed(seed); }
-
  private:
   std::mt19937 engine_;
 };

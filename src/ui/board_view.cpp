@@ -16,15 +16,29 @@
 
 namespace quelt::ui {
 
+namespace {
+
+std::array<QRect, kSlotCount> StickRects() {
+  std::array<QRect, kSlotCount> rects;
+  for (StickIndex k = 0; k < kSlotCount; ++k) {
+    // Stick (line i, position j); the vertical sticks are the horizontal ones transposed.
+    const int i = (IsHorizontal(k) ? k : k - kHorizontalCount) / 10;
+    const int j = k % 10;
+    rects.at(static_cast<std::size_t>(k)) =
+        IsHorizontal(k) ? QRect(kGridSpacing * j - 1, kGridSpacing * i - 1, 36, 9)
+                        : QRect(kGridSpacing * i - 1, kGridSpacing * j - 1, 9, 41);
+  }
+  return rects;
+}
+
+}  // namespace
+
 QRect StickRect(StickIndex k) {
+  static const std::array<QRect, kSlotCount> rects = StickRects();
   if (k < 0 || k >= kSlotCount) {
     throw std::out_of_range("stick index " + std::to_string(k) + " is outside 0 to 219");
   }
-  // Stick (line i, position j); the vertical sticks are the horizontal ones transposed.
-  const int i = (IsHorizontal(k) ? k : k - kHorizontalCount) / 10;
-  const int j = k % 10;
-  if (IsHorizontal(k)) return QRect(kGridSpacing * j - 1, kGridSpacing * i - 1, 36, 9);
-  return QRect(kGridSpacing * i - 1, kGridSpacing * j - 1, 9, 41);
+  return rects.at(static_cast<std::size_t>(k));
 }
 
 QPoint TokenPosition(Cell cell) {
@@ -38,10 +52,11 @@ QColor StickColour(StickIndex k, StickState state) {
     case StickState::LastMove:
       return kLastMoveColour;
     case StickState::Drawn:
+      return kDrawnColour;
     case StickState::Hidden:
       break;
   }
-  return kDrawnColour;
+  throw std::logic_error("stick " + std::to_string(k) + " is not on the board");
 }
 
 BoardView::BoardView(const Game& game, const Picture& paper,
@@ -71,14 +86,6 @@ void BoardView::PaintBoardPicture(QPainter& painter, QPoint origin, qreal device
   painter.restore();
 }
 
-QImage BoardView::RenderBoardPicture(qreal devicePixelRatio) const {
-  QImage image(QSize(kInnerWidth, kInnerHeight) * devicePixelRatio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(devicePixelRatio);
-  QPainter painter(&image);
-  PaintBoardPicture(painter, QPoint(0, 0), devicePixelRatio);
-  return image;
-}
-
 QRect BoardView::StickOnScreen(StickIndex k, qreal devicePixelRatio) {
   // The corner is rounded to the screen pixel nearest to it, the size on its own, so that no
   // stick comes out a pixel wider or narrower than its like.
@@ -101,14 +108,39 @@ QRect BoardView::InnerOnScreen(qreal devicePixelRatio) {
 
 int BoardView::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
   if (!InnerOnScreen(devicePixelRatio).contains(pixel)) return -1;
+  // Only the sticks of the grid lines near the pixel can hold it. A horizontal stick on line i
+  // at position j covers board x from 34 j - 1 to 34 j + 34 and y from 34 i - 1 to 34 i + 7; a
+  // vertical one the same transposed, 40 long. The rounding to screen pixels moves an edge by
+  // less than a screen pixel, so a margin of one screen pixel and one board pixel takes in
+  // every stick that can hold the pixel; each is then tested on the screen, and the one with
+  // the highest index wins.
+  const QPointF board = QPointF(pixel) / devicePixelRatio - QPointF(kSunkenEdge, kSunkenEdge);
+  const double margin = 1.0 + 1.0 / devicePixelRatio;
+  auto lines = [margin](double at, int below, int above) {
+    // The lines whose sticks reach from `below` before the line to `above` after it.
+    return std::pair{
+        std::max(0, static_cast<int>(std::ceil((at - above - margin) / kGridSpacing))),
+        std::min(10, static_cast<int>(std::floor((at + below + margin) / kGridSpacing)))};
+  };
   const StickBoard& sticks = game_.sticks();
-  for (StickIndex k = kSlotCount - 1; k >= 0; --k) {
-    if (sticks.GetStickState(k) != StickState::Hidden &&
+  int found = -1;
+  auto consider = [&](StickIndex k) {
+    if (k > found && sticks.GetStickState(k) != StickState::Hidden &&
         StickOnScreen(k, devicePixelRatio).contains(pixel)) {
-      return k;
+      found = k;
     }
+  };
+  const auto [rowFrom, rowTo] = lines(board.y(), 1, 7);  // horizontal sticks: their lines
+  const auto [atFrom, atTo] = lines(board.x(), 1, 34);   // and their positions
+  for (int i = rowFrom; i <= rowTo; ++i) {
+    for (int j = atFrom; j <= std::min(9, atTo); ++j) consider(10 * i + j);
   }
-  return -1;
+  const auto [columnFrom, columnTo] = lines(board.x(), 1, 7);  // vertical sticks
+  const auto [downFrom, downTo] = lines(board.y(), 1, 39);
+  for (int i = columnFrom; i <= columnTo; ++i) {
+    for (int j = downFrom; j <= std::min(9, downTo); ++j) consider(kHorizontalCount + 10 * i + j);
+  }
+  return found;
 }
 
 QPointF BoardView::CornerOnScreen(qreal devicePixelRatio) const {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -39,7 +38,7 @@ inline constexpr QColor kDrawnColour = QColor(0, 0, 0);
 inline constexpr QColor kLastMoveColour = QColor(255, 0, 0);
 inline constexpr QColor kFreeHorizontalColour = QColor(128, 255, 128);
 inline constexpr QColor kFreeVerticalColour = QColor(144, 255, 128);
-// The colour inside a visible stick's frame.
+// The colour inside the frame of a stick on the board; a hidden slot has none (it throws).
 QColor StickColour(StickIndex k, StickState state);
 
 class BoardView : public QWidget {
@@ -58,9 +57,6 @@ class BoardView : public QWidget {
             QWidget* parent);
 
   static QPoint BoardToWidget(QPoint board);
-
-  // The paper with the claimed cells' tokens, as it looks at a device pixel ratio.
-  QImage RenderBoardPicture(qreal devicePixelRatio) const;
 
   // Where a stick is drawn on a screen of a device pixel ratio: its rectangle in screen pixels
   // from the box's top-left corner. Every stick of one size is the same number of screen pixels

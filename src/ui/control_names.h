@@ -13,6 +13,8 @@
 namespace quelt::ui::names {
 
 inline constexpr const char* kWindow = "Form1";
+// The area below the menu bar, black around the board and the help panel (not in the design).
+inline constexpr const char* kClientArea = "client";
 // The board: the paper, the claimed cells' tokens and the sticks slika(0) to slika(219), which
 // it draws itself; on it the headings, the score labels and the turn indicator.
 inline constexpr const char* kBoard = "Picture1";

@@ -75,7 +75,7 @@ void Form1::BuildControls() {
   setCursor(QCursor(Picture(QStringLiteral("cursor.png")).ForRatio(devicePixelRatioF()), 0, 0));
 
   client_ = new QWidget(this);
-  client_->setObjectName(QStringLiteral("client"));
+  client_->setObjectName(QLatin1String(names::kClientArea));
   client_->setFixedSize(kClientWidth, kClientHeight);
   QPalette black = client_->palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -94,12 +94,15 @@ void Form1::BuildControls() {
     int left, top, width, height;
     const char* text;
     Qt::Alignment alignment;
+    PlainLabel** holder;  // where the window keeps the label, if it changes
   };
   for (const LabelDesign& d : {
-           LabelDesign{names::kBlueHeading, 8, 8, 33, 17, "Blue", Qt::AlignLeft},
-           LabelDesign{names::kYellowHeading, 288, 8, 57, 17, "Yellow", Qt::AlignLeft},
-           LabelDesign{names::kScoreLabels.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft},
-           LabelDesign{names::kScoreLabels.at(1), 304, 40, 33, 17, "0", Qt::AlignRight},
+           LabelDesign{names::kBlueHeading, 8, 8, 33, 17, "Blue", Qt::AlignLeft, nullptr},
+           LabelDesign{names::kYellowHeading, 288, 8, 57, 17, "Yellow", Qt::AlignLeft, nullptr},
+           LabelDesign{names::kScoreLabels.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft,
+                       &scoreLabels_.at(0)},
+           LabelDesign{names::kScoreLabels.at(1), 304, 40, 33, 17, "0", Qt::AlignRight,
+                       &scoreLabels_.at(1)},
        }) {
     auto* label = new PlainLabel(QLatin1String(d.name), boardView_);
     label->setGeometry(
@@ -108,9 +111,7 @@ void Form1::BuildControls() {
     label->setColour(kLabelBlue);
     label->setAlignment(d.alignment);
     label->setText(QString::fromLatin1(d.text));
-    for (std::size_t p = 0; p < 2; ++p) {
-      if (d.name == names::kScoreLabels.at(p)) scoreLabels_.at(p) = label;
-    }
+    if (d.holder != nullptr) *d.holder = label;
   }
 
   turnIndicator_ = new ImageBox(QLatin1String(names::kTurnIndicator), boardView_);

@@ -14,6 +14,9 @@
 
 namespace quelt::ui {
 
+namespace {
+
+// The help text: three paragraphs joined by carriage returns (character 13).
 const char* const kWelcomeText =
     "  Welcome to Quelt, game programmed by Zemvarik in 2004. Your goal is to get more fields "
     "than your  opponent (computer or human).";
@@ -26,6 +29,8 @@ QString HelpText() {
   return QString::fromLatin1(kWelcomeText) + QChar(13) + QString::fromLatin1(kRuleText) +
          QChar(13) + QString::fromLatin1(kClosingText);
 }
+
+}  // namespace
 
 HelpLabel::HelpLabel(QWidget* parent) : QWidget(parent) {
   setObjectName(QLatin1String(names::kHelpText));

@@ -14,12 +14,6 @@ namespace quelt::ui {
 class ImageBox;
 class Picture;
 
-// The help text: three paragraphs joined by carriage returns (character 13).
-extern const char* const kWelcomeText;
-extern const char* const kRuleText;
-extern const char* const kClosingText;
-QString HelpText();
-
 // The help text label. Its text is the game's help text as it stands, with a carriage return
 // (character 13) between paragraphs; it shows each paragraph on a new line, word-wrapped to its
 // width, with every space kept, so the leading two spaces indent the first and last paragraphs.

@@ -328,6 +328,38 @@ TEST_F(GameTest, AWholeGameBetweenTwoPeople) {
   EXPECT_TRUE(StateOf(game) == full);
 }
 
+// An operation that fails half-way, here because the random numbers run out when the computer
+// needs one, leaves the game exactly as it was and tells no one.
+TEST_F(GameTest, AnOperationThatThrowsChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(GameTest&)> before;
+    std::function<void(GameTest&)> failing;
+  };
+  const Case cases[] = {
+      {"Continue with a random first player",
+       [](GameTest& t) { t.game.ChooseOption(FirstPlayer::Random); },
+       [](GameTest& t) { t.game.StartPlay(); }},
+      {"a press that hands the turn to the computer",
+       [](GameTest& t) {
+         t.random.script = {0.0f};
+         t.StartComputerGame();
+         t.Press(13);  // the computer replies with the scripted number
+       },
+       [](GameTest& t) { t.Press(45); }},
+  };
+  for (const Case& c : cases) {
+    game.NewGame();
+    c.before(*this);
+    random.script.clear();
+    const testing::GameState before = StateOf(game);
+    const int changes = observer.changes;
+    EXPECT_THROW(c.failing(*this), std::logic_error) << c.name;
+    EXPECT_TRUE(StateOf(game) == before) << c.name;
+    EXPECT_EQ(observer.changes, changes) << c.name;
+  }
+}
+
 TEST_F(GameTest, APressOnAHiddenSlotOrOutsideTheTableIsAFault) {
   StartHumanGame();
   const testing::GameState before = StateOf(game);

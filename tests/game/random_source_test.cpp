@@ -38,12 +38,5 @@ TEST(RandomSource, SeedingAtTwoMomentsGivesTwoSequences) {
   EXPECT_NE(NextFour(random), first);
 }
 
-TEST(RandomSource, ASeedRepeatsItsSequence) {
-  TimeSeededRandom a, b;
-  a.Seed(7);
-  b.Seed(7);
-  EXPECT_EQ(NextFour(a), NextFour(b));
-}
-
 }  // namespace
 }  // namespace quelt

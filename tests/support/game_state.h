@@ -70,5 +70,21 @@ inline std::vector<Cell> RowByRow(std::vector<Cell> cells) {
   return cells;
 }
 
+// The game's phase, with play split at a full board, where every press is refused: the suites
+// that go through every phase treat a full board as one of its own.
+enum class Stage { SetUp, Help, Play, Full };
+
+inline Stage StageOf(const Game& game) {
+  if (game.phase() == Phase::SetUp) return Stage::SetUp;
+  if (game.phase() == Phase::HelpShown) return Stage::Help;
+  return game.BoardFull() ? Stage::Full : Stage::Play;
+}
+
+inline const char* StageName(Stage stage) {
+  static constexpr std::array<const char*, 4> kNames = {"Set-up", "Help shown", "Play",
+                                                        "Board full"};
+  return kNames.at(static_cast<std::size_t>(stage));
+}
+
 }  // namespace testing
 }  // namespace quelt

@@ -40,9 +40,9 @@ void HiDpiTest::windowIsTwiceTheSizeAndSharp() {
   const QPoint s = BoardToClient(StickRect(45).topLeft());  // free, at (169, 135), 36 x 9
   const int x = (s.x() + 18) * 2;
   const int top = s.y() * 2;
-  QCOMPARE(client.pixel(x, top) & 0xFFFFFF, Rgb(kDrawnColour));
-  QCOMPARE(client.pixel(x, top + 1) & 0xFFFFFF, Rgb(kDrawnColour));
-  QCOMPARE(client.pixel(x, top + 2) & 0xFFFFFF, Rgb(kFreeHorizontalColour));
+  QCOMPARE(client.pixel(x, top) & 0xFFFFFF, kShownDrawn);
+  QCOMPARE(client.pixel(x, top + 1) & 0xFFFFFF, kShownDrawn);
+  QCOMPARE(client.pixel(x, top + 2) & 0xFFFFFF, kShownFreeHorizontal);
 }
 
 }  // namespace quelt::ui::testing

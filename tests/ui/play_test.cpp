@@ -109,10 +109,10 @@ void PlayBlueToTheEnd(Form1& form) {
     QCOMPARE(form.game().PlayerToMove(), Player::Blue);
     QCOMPARE(form.game().sticks().GetStickState(k), StickState::Drawn);
     const QImage client = GrabClient(form);
-    QCOMPARE(AtBoard(client, InsideStick(k)), Rgb(kDrawnColour));
+    QCOMPARE(AtBoard(client, InsideStick(k)), kShownDrawn);
     const std::vector<int> red = SticksIn(form, StickState::LastMove);
     QVERIFY(red.size() <= 1);
-    for (int last : red) QCOMPARE(AtBoard(client, InsideStick(last)), Rgb(kLastMoveColour));
+    for (int last : red) QCOMPARE(AtBoard(client, InsideStick(last)), kShownLastMove);
   }
 }
 
@@ -363,8 +363,8 @@ void PlayTest::wholeGameBetweenTwoPeople() {
     PressStick(form, k, buttons[move % 3]);
     QCOMPARE(form.game().sticks().GetStickState(k), StickState::LastMove);
     const QImage client = GrabClient(form);
-    QCOMPARE(AtBoard(client, InsideStick(k)), Rgb(kLastMoveColour));
-    if (previous >= 0) QCOMPARE(AtBoard(client, InsideStick(previous)), Rgb(kDrawnColour));
+    QCOMPARE(AtBoard(client, InsideStick(k)), kShownLastMove);
+    if (previous >= 0) QCOMPARE(AtBoard(client, InsideStick(previous)), kShownDrawn);
     previous = k;
     // The cells the stick closed are the mover's, and every claimed cell shows its claimant's
     // token; the score shows the mover's cells.

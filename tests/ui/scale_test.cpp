@@ -102,10 +102,10 @@ void ScaleTest::sticksOfOneKindAreDrawnAlike() {
     if (IsHorizontal(k)) {
       // Down through the middle of the stick, clear of the vertical sticks at its ends.
       const QPoint from = OnScreen(s, QPointF(stick.left() + 18.5, stick.top() - 3));
-      ++horizontal[Across(s, from, QPoint(0, 1), span, Rgb(kFreeHorizontalColour))];
+      ++horizontal[Across(s, from, QPoint(0, 1), span, kShownFreeHorizontal)];
     } else {
       const QPoint from = OnScreen(s, QPointF(stick.left() - 3, stick.top() + 18.5));
-      ++vertical[Across(s, from, QPoint(1, 0), span, Rgb(kFreeVerticalColour))];
+      ++vertical[Across(s, from, QPoint(1, 0), span, kShownFreeVertical)];
     }
   }
   QCOMPARE(horizontal.size(), std::size_t{1});
@@ -170,7 +170,7 @@ void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
   StartHumanGame(form);
   const Screen s = Look(form);
   const auto* board = Find<BoardView>(form, names::kBoard);
-  const QRgb greens[] = {Rgb(kFreeHorizontalColour), Rgb(kFreeVerticalColour)};
+  const QRgb greens[] = {kShownFreeHorizontal, kShownFreeVertical};
   const QRect visible(OnScreen(s, QPointF(0, 0)), OnScreen(s, QPointF(345, 345)));
   int checked = 0;
   for (int y = visible.top() + 1; y < visible.bottom(); ++y) {

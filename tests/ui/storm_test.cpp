@@ -170,28 +170,31 @@ class Storm {
     ok_ = Find<QPushButton>(form, names::kHelpOkButton);
     indicator_ = Find<ImageBox>(form, names::kTurnIndicator);
     for (std::size_t i = 0; i < 2; ++i) {
-      bodi_.at(i) = Find<PlainLabel>(form, names::kScoreLabels.at(i));
+      scoreLabels_.at(i) = Find<PlainLabel>(form, names::kScoreLabels.at(i));
     }
     boardLabels_ = {Find<QWidget>(form, names::kBlueHeading),
-                    Find<QWidget>(form, names::kYellowHeading), bodi_.at(0), bodi_.at(1)};
+                    Find<QWidget>(form, names::kYellowHeading), scoreLabels_.at(0),
+                    scoreLabels_.at(1)};
     gameEntry_ = Find<QMenu>(form, names::kGameMenu)->menuAction();
-    op_ = Find<QMenu>(form, names::kOptionsMenu)->menuAction();
+    optionsEntry_ = Find<QMenu>(form, names::kOptionsMenu)->menuAction();
     opponentEntry_ = Find<QMenu>(form, names::kOpponentMenu)->menuAction();
     firstEntry_ = Find<QMenu>(form, names::kFirstPlayerMenu)->menuAction();
     newGame_ = Item(form, names::kGameItems.at(0));
     exit_ = Item(form, names::kGameItems.at(1));
-    pomoc_ = Item(form, names::kHelpItem);
-    oki_ = {Item(form, names::kOpponentItems.at(0)), Item(form, names::kOpponentItems.at(1))};
-    wg_ = {Item(form, names::kFirstPlayerItems.at(0)), Item(form, names::kFirstPlayerItems.at(1)),
-           Item(form, names::kFirstPlayerItems.at(2))};
+    helpItem_ = Item(form, names::kHelpItem);
+    opponentItems_ = {Item(form, names::kOpponentItems.at(0)),
+                      Item(form, names::kOpponentItems.at(1))};
+    firstPlayerItems_ = {Item(form, names::kFirstPlayerItems.at(0)),
+                         Item(form, names::kFirstPlayerItems.at(1)),
+                         Item(form, names::kFirstPlayerItems.at(2))};
 
     QObject::connect(newGame_, &QAction::triggered, [this] { newGameRan_ = true; });
     QObject::connect(exit_, &QAction::triggered, [this] { exitRan_ = true; });
-    QObject::connect(pomoc_, &QAction::triggered, [this] { helpRan_ = true; });
+    QObject::connect(helpItem_, &QAction::triggered, [this] { helpRan_ = true; });
     QObject::connect(continue_, &QPushButton::clicked, [this] { continueRan_ = true; });
     QObject::connect(ok_, &QPushButton::clicked, [this] { okRan_ = true; });
-    for (QAction* a :
-         {newGame_, exit_, pomoc_, oki_.at(0), oki_.at(1), wg_.at(0), wg_.at(1), wg_.at(2)}) {
+    for (QAction* a : {newGame_, exit_, helpItem_, opponentItems_.at(0), opponentItems_.at(1),
+                       firstPlayerItems_.at(0), firstPlayerItems_.at(1), firstPlayerItems_.at(2)}) {
       QObject::connect(a, &QAction::triggered, [this] { ++figures_.menuCommands; });
     }
 
@@ -246,13 +249,15 @@ class Storm {
     const Claims claims = StateOf(game()).claimed;
     if (tokensRead_ == claims) return;
     ++figures_.tokenReads;
-    const QImage pixels = board_->RenderBoardPicture(1.0);
+    // The board alone, without the labels and the turn indicator that lie on it.
+    QImage pixels(board_->size(), QImage::Format_RGB32);
+    board_->render(&pixels, QPoint(), QRegion(), QWidget::RenderFlags());
     std::array<int, 2> shown{};
     for (int row = 0; row < kGridSize; ++row) {
       for (int column = 0; column < kGridSize; ++column) {
         const Cell cell{row, column};
         const QPoint middle = TokenPosition(cell) + QPoint(10, 10);
-        const QRgb c = pixels.pixel(middle) & 0xFFFFFF;
+        const QRgb c = pixels.pixel(BoardView::BoardToWidget(middle)) & 0xFFFFFF;
         std::optional<Player> token;
         if (c == tokenMiddles_.at(0)) token = Player::Blue;
         if (c == tokenMiddles_.at(1)) token = Player::Yellow;
@@ -480,12 +485,12 @@ class Storm {
       std::vector<QAction*> above;
     };
     const std::array<Command, 6> commands = {{
-        {oki_.at(0), {op_, opponentEntry_}},
-        {oki_.at(1), {op_, opponentEntry_}},
-        {wg_.at(0), {op_, firstEntry_}},
-        {wg_.at(1), {op_, firstEntry_}},
-        {wg_.at(2), {op_, firstEntry_}},
-        {pomoc_, {}},
+        {opponentItems_.at(0), {optionsEntry_, opponentEntry_}},
+        {opponentItems_.at(1), {optionsEntry_, opponentEntry_}},
+        {firstPlayerItems_.at(0), {optionsEntry_, firstEntry_}},
+        {firstPlayerItems_.at(1), {optionsEntry_, firstEntry_}},
+        {firstPlayerItems_.at(2), {optionsEntry_, firstEntry_}},
+        {helpItem_, {}},
     }};
     const Command& c = commands.at(static_cast<std::size_t>(Uniform(0, 5)));
     bool reachable = c.item->isEnabled();
@@ -493,7 +498,7 @@ class Storm {
     const std::string name = c.item->objectName().toStdString();
     if (!reachable)
       return ClickMenuBar(c.above.empty() ? c.item : c.above.front()) + " for " + name;
-    if (c.item == pomoc_ && Chance(0.5)) return ClickMenuBar(pomoc_);
+    if (c.item == helpItem_ && Chance(0.5)) return ClickMenuBar(helpItem_);
     c.item->trigger();
     return "menu " + name;
   }
@@ -597,7 +602,7 @@ class Storm {
       case Kind::Menu:
         return MenuCommand();
       case Kind::MenuBar: {
-        const std::array<QAction*, 3> entries = {gameEntry_, op_, pomoc_};
+        const std::array<QAction*, 3> entries = {gameEntry_, optionsEntry_, helpItem_};
         return ClickMenuBar(entries.at(static_cast<std::size_t>(Uniform(0, 2))));
       }
       case Kind::OpenMenu:
@@ -715,17 +720,17 @@ class Storm {
   QPushButton* continue_ = nullptr;
   QPushButton* ok_ = nullptr;
   ImageBox* indicator_ = nullptr;
-  std::array<PlainLabel*, 2> bodi_{};
+  std::array<PlainLabel*, 2> scoreLabels_{};
   std::array<const QWidget*, 4> boardLabels_{};
   QAction* gameEntry_ = nullptr;
-  QAction* op_ = nullptr;
+  QAction* optionsEntry_ = nullptr;
   QAction* opponentEntry_ = nullptr;
   QAction* firstEntry_ = nullptr;
   QAction* newGame_ = nullptr;
   QAction* exit_ = nullptr;
-  QAction* pomoc_ = nullptr;
-  std::array<QAction*, 2> oki_{};
-  std::array<QAction*, 3> wg_{};
+  QAction* helpItem_ = nullptr;
+  std::array<QAction*, 2> opponentItems_{};
+  std::array<QAction*, 3> firstPlayerItems_{};
 
   GameInvariants invariants_;
   std::optional<Claims> tokensRead_;  // the claims the board's picture last showed

@@ -20,6 +20,7 @@
 
 #include "board/stick_board.h"
 #include "board_fixtures.h"
+#include "game_state.h"
 #include "test_doubles.h"
 #include "ui/board_view.h"
 #include "ui/control_names.h"
@@ -29,6 +30,10 @@
 #include "ui/quelt_application.h"
 
 namespace quelt::ui::testing {
+
+using quelt::testing::Stage;
+using quelt::testing::StageName;
+using quelt::testing::StageOf;
 
 // A shown window whose random numbers follow a script: `draws` copies of `r`.
 struct ShownForm {
@@ -115,8 +120,6 @@ inline QImage PictureImage(const char* name) {
       .convertToFormat(QImage::Format_ARGB32);
 }
 
-inline QRgb Rgb(const QColor& colour) { return colour.rgb() & 0xFFFFFF; }
-
 inline std::vector<int> SticksIn(const Form1& form, StickState state) {
   return quelt::testing::SticksIn(form.game().sticks(), state);
 }
@@ -140,36 +143,27 @@ inline bool ShowsPictureOverPaper(const QImage& client, const QImage& picture, Q
   return true;
 }
 
-// The colour a player sees inside a stick's frame: black once drawn, red for the last move,
-// green while free (a vertical stick a shade bluer). Hidden slots show nothing.
+// The colours a player sees inside a stick's frame: black once drawn, red for the last move,
+// green while free (a vertical stick a shade bluer). Stated here as the player sees them, not
+// taken from the window's own constants.
+inline constexpr QRgb kShownDrawn = 0x000000;
+inline constexpr QRgb kShownLastMove = 0xFF0000;
+inline constexpr QRgb kShownFreeHorizontal = 0x80FF80;
+inline constexpr QRgb kShownFreeVertical = 0x90FF80;
+
+// The colour inside stick k's frame in a state. Hidden slots show nothing.
 inline QRgb ShownStickColour(StickIndex k, StickState state) {
   switch (state) {
     case StickState::Free:
-      return Rgb(IsHorizontal(k) ? kFreeHorizontalColour : kFreeVerticalColour);
+      return IsHorizontal(k) ? kShownFreeHorizontal : kShownFreeVertical;
     case StickState::LastMove:
-      return Rgb(kLastMoveColour);
+      return kShownLastMove;
     case StickState::Drawn:
-      return Rgb(kDrawnColour);
+      return kShownDrawn;
     case StickState::Hidden:
       break;
   }
   qFatal("stick %d is hidden", k);
-}
-
-// The game's phase, with play split at a full board, where every press is refused: the suites
-// that go through every phase treat a full board as one of its own.
-enum class Stage { SetUp, Help, Play, Full };
-
-inline Stage StageOf(const Game& game) {
-  if (game.phase() == Phase::SetUp) return Stage::SetUp;
-  if (game.phase() == Phase::HelpShown) return Stage::Help;
-  return game.BoardFull() ? Stage::Full : Stage::Play;
-}
-
-inline const char* StageName(Stage stage) {
-  static constexpr std::array<const char*, 4> kNames = {"Set-up", "Help shown", "Play",
-                                                        "Board full"};
-  return kNames.at(static_cast<std::size_t>(stage));
 }
 
 inline std::string ControlName(const QWidget* control) {

@@ -89,9 +89,11 @@ class WindowTest : public QObject {
   void boardLabelsStayPureBlueWhileTheBoardIsDisabled();
   void continueLiesOverTheBoard();
   void claimedCellShowsTheTokenAndItSurvivesHideAndShow();
+  void boardIsPaintedAgainAfterEveryChange();
   void boardIsDrawnAgainSharpAtAnotherPixelDensity();
   void lastMoveShowsRedUntilTheNextPress();
   void pressAtAnOverlapGoesToTheHigherIndex();
+  void eachScreenPixelBelongsToTheTopmostStickDrawnThere();
   void indicatorShowsThePlayerToMove();
   void helpPanelLayout();
   void helpTextIsThreeParagraphs();
@@ -144,7 +146,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
     const QRect r = StickRect(k);
     const QPoint frame = IsHorizontal(k) ? QPoint(inside.x(), r.top() >= 0 ? r.top() : r.bottom())
                                          : QPoint(r.left() >= 0 ? r.left() : r.right(), inside.y());
-    QCOMPARE(AtBoard(client, frame), Rgb(kDrawnColour));
+    QCOMPARE(AtBoard(client, frame), kShownDrawn);
   }
   QCOMPARE(sticks, (std::map<StickState, int>{{StickState::Free, 132}, {StickState::Drawn, 40}}));
 
@@ -258,6 +260,31 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
 // The board is painted at the density of the screen it is on: drawn at a density of 2 (the window
 // moved to a denser screen) the paper and the claimed cell's token come from their double-size
 // drawings, pixel for pixel, not from the small ones enlarged.
+// The window draws the board from the game's state when it paints, so each move must bring a
+// paint of the board over the stick drawn; a grab would paint anew and hide a missing one.
+void WindowTest::boardIsPaintedAgainAfterEveryChange() {
+  struct PaintWatcher : QObject {
+    QRegion painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return QObject::eventFilter(watched, event);
+    }
+  } watcher;
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  auto* board = Find<BoardView>(form, names::kBoard);
+  board->installEventFilter(&watcher);
+  for (const int stick : {45, 164, 13}) {
+    QTest::qWait(20);  // any paint still due arrives first
+    watcher.painted = QRegion();
+    PressStick(form, stick);
+    const QRect drawn(BoardView::BoardToWidget(StickRect(stick).topLeft()),
+                      StickRect(stick).size());
+    QTRY_VERIFY2(watcher.painted.contains(drawn), qPrintable(QString::number(stick)));
+  }
+}
+
 void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
   ShownForm shown;
   Form1& form = *shown.form;
@@ -290,8 +317,8 @@ void WindowTest::lastMoveShowsRedUntilTheNextPress() {
   ShownForm shown;
   Form1& form = *shown.form;
   StartHumanGame(form);
-  const QRgb red = Rgb(kLastMoveColour);
-  const QRgb black = Rgb(kDrawnColour);
+  const QRgb red = kShownLastMove;
+  const QRgb black = kShownDrawn;
   const StickBoard& sticks = form.game().sticks();
   PressStick(form, 44);
   QCOMPARE(sticks.GetStickState(44), StickState::LastMove);
@@ -345,6 +372,46 @@ void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
   QCOMPARE(form.beepCount(), beeps);
   ClickClient(form, BoardToClient(QPoint(120, 0)));
   QCOMPARE(form.beepCount(), beeps + 1);
+}
+
+// The board finds the stick under a pixel among the sticks near it; it must be the one a search
+// of every stick finds: the highest index whose rectangle on the screen holds the pixel, and
+// none outside the inner area. Checked at several pixel ratios around the grid points on both
+// diagonals, where every kind of overlap and the cut edges occur.
+void WindowTest::eachScreenPixelBelongsToTheTopmostStickDrawnThere() {
+  ShownForm shown;
+  const auto* board = Find<BoardView>(*shown.form, names::kBoard);
+  for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+    std::vector<QRect> onScreen;
+    for (int k = 0; k < kSlotCount; ++k) {
+      const bool onBoard = shown.form->game().sticks().GetStickState(k) != StickState::Hidden;
+      onScreen.push_back(onBoard ? BoardView::StickOnScreen(k, ratio) : QRect());
+    }
+    const QRect inner = BoardView::InnerOnScreen(ratio);
+    const int reach = qRound(14 * ratio);
+    for (int g = 0; g <= 10; ++g) {
+      for (const QPoint gridPoint : {QPoint(g, g), QPoint(g, 10 - g)}) {
+        const QPoint centre = (BoardView::BoardToWidget(gridPoint * kGridSpacing)) * ratio;
+        for (int dy = -reach; dy <= reach; ++dy) {
+          for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint pixel = centre + QPoint(dx, dy);
+            int topmost = -1;
+            for (int k = 0; k < kSlotCount && inner.contains(pixel); ++k) {
+              if (onScreen.at(static_cast<std::size_t>(k)).contains(pixel)) topmost = k;
+            }
+            if (board->StickOnScreenPixel(pixel, ratio) != topmost) {
+              QFAIL(qPrintable(QStringLiteral("ratio %1, pixel (%2, %3): stick %4, not %5")
+                                   .arg(ratio)
+                                   .arg(pixel.x())
+                                   .arg(pixel.y())
+                                   .arg(board->StickOnScreenPixel(pixel, ratio))
+                                   .arg(topmost)));
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 void WindowTest::indicatorShowsThePlayerToMove() {

@@ -19,7 +19,7 @@ namespace {
 
 // Parts from bottom to top; each outlines itself over the ones below. The thumb and the curled
 // fingers lie under the back of the hand, so only their rounded ends show beside it.
-enum Part { kNone, kThumb, kPinky, kRing, kMiddle, kHand, kCuff };
+enum Piece { kNone, kThumb, kPinky, kRing, kMiddle, kHand, kCuff };
 
 struct Point {
   double v;  // across the finger, positive towards the curled fingers
@@ -51,9 +51,9 @@ constexpr double kTipRadius = 3.0;
 
 Point Unscaled(Point p) { return {p.v / kSize, p.u / kSize}; }
 
-Part PartAt(Point p) {
+Piece PieceAt(Point p) {
   p = Unscaled(p);
-  Part part = kNone;
+  Piece part = kNone;
   if (Capsule(p, {-1.0, 28.0}, {-6.6, 21.4}, 3.1) <= 0) part = kThumb;
   if (Capsule(p, {14.8, 19.5}, {14.8, 24.0}, 2.3) <= 0) part = kPinky;
   if (Capsule(p, {10.6, 16.5}, {10.6, 23.0}, 2.6) <= 0) part = kRing;
@@ -91,7 +91,7 @@ QImage MakeCursor(int scale) {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double sx = (x + 0.5) / scale - ox, sy = (y + 0.5) / scale - oy;
-      map.Set(x, y, PartAt({sx * vx + sy * vy, sx * ux + sy * uy}));
+      map.Set(x, y, PieceAt({sx * vx + sy * vy, sx * ux + sy * uy}));
     }
   }
   QImage image(size, size, QImage::Format_ARGB32);
