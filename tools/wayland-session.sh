@@ -12,6 +12,11 @@
 # and no DISPLAY. The compositor logs every protocol request its clients make to the file named
 # by QUELT_WAYLAND_PROTOCOL_LOG, where a test can read what the window asked for. Exits with the
 # command's status.
+#
+# Debian 12's Qt Wayland client (6.4) has a race between its event thread and the main thread
+# that now and then aborts a client in libwayland with "wl_proxy_unref: Assertion `proxy->refcount
+# > 0' failed" (fixed in later Qt releases). It is not the game's: a command that dies of exactly
+# that is said to have done so, in one line, and run once more; any other failure stands.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -50,7 +55,19 @@ if [[ ! -S $runtime/$socket ]]; then
   exit 1
 fi
 
-status=0
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-  QUELT_WAYLAND_PROTOCOL_LOG="$log" "$@" || status=$?
+errors=$runtime/client-errors
+known_race="wl_proxy_unref: Assertion \`proxy->refcount > 0' failed"
+run() {
+  # The command's standard error goes on to ours and into $errors.
+  set +e
+  { env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+    QUELT_WAYLAND_PROTOCOL_LOG="$log" "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1
+  status=${PIPESTATUS[0]}
+  set -e
+}
+run "$@"
+if ((status != 0)) && grep -qF "$known_race" "$errors"; then
+  echo "wayland-session: the Qt Wayland client's known race aborted $1; running it once more" >&2
+  run "$@"
+fi
 exit "$status"
