@@ -3,6 +3,7 @@
 
 #include "board/stick_board.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +44,10 @@ void StickBoard::LayOutOctagon() {
       SetStickState(kHorizontalCount + 10 * i + j, state);
     }
   }
+}
+
+void StickBoard::ConfirmLastMove() {
+  std::ranges::replace(states_, StickState::LastMove, StickState::Drawn);
 }
 
 bool IsSpareSlot(StickIndex k) {

@@ -62,6 +62,8 @@ class StickBoard {
   // Puts the 172 sticks of the octagon on the board: the 40 of its border drawn, the 132 inside
   // free. With PrepareSlots first, the same board at every new game.
   void LayOutOctagon();
+  // The stick of the last move, if any, becomes an ordinary drawn one.
+  void ConfirmLastMove();
 
   friend bool operator==(const StickBoard&, const StickBoard&) = default;
 

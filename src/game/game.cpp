@@ -137,11 +137,7 @@ void Game::DrawStick(StickIndex k) {
     // The previous move is confirmed: its stick becomes an ordinary drawn one. Against a person
     // the new stick shows as the last move; against the computer only the computer's does.
     StickBoard& sticks = next.sticks;
-    for (StickIndex i = 0; i < kSlotCount; ++i) {
-      if (sticks.GetStickState(i) == StickState::LastMove) {
-        sticks.SetStickState(i, StickState::Drawn);
-      }
-    }
+    sticks.ConfirmLastMove();
     sticks.SetStickState(
         k, next.opponent == Opponent::Computer ? StickState::Drawn : StickState::LastMove);
 

@@ -110,35 +110,38 @@ int BoardView::StickOnScreenPixel(QPoint pixel, qreal devicePixelRatio) const {
   if (!InnerOnScreen(devicePixelRatio).contains(pixel)) return -1;
   // Only the sticks of the grid lines near the pixel can hold it. A horizontal stick on line i
   // at position j covers board x from 34 j - 1 to 34 j + 34 and y from 34 i - 1 to 34 i + 7; a
-  // vertical one the same transposed, 40 long. The rounding to screen pixels moves an edge by
-  // less than a screen pixel, so a margin of one screen pixel and one board pixel takes in
+  // vertical one the same transposed, reaching to 34 j + 39. The rounding to screen pixels moves an
+  // edge by less than a screen pixel, so a margin of one screen pixel and one board pixel takes in
   // every stick that can hold the pixel; each is then tested on the screen, and the one with
   // the highest index wins.
   const QPointF board = QPointF(pixel) / devicePixelRatio - QPointF(kSunkenEdge, kSunkenEdge);
   const double margin = 1.0 + 1.0 / devicePixelRatio;
-  auto lines = [margin](double at, int below, int above) {
-    // The lines whose sticks reach from `below` before the line to `above` after it.
+  // The lines (or positions along a line, up to `last`) whose sticks reach from `before` board
+  // pixels before the line to `after` pixels after it, at the coordinate `at`.
+  auto reaching = [margin](double at, int before, int after, int last) {
     return std::pair{
-        std::max(0, static_cast<int>(std::ceil((at - above - margin) / kGridSpacing))),
-        std::min(10, static_cast<int>(std::floor((at + below + margin) / kGridSpacing)))};
+        std::max(0, static_cast<int>(std::ceil((at - after - margin) / kGridSpacing))),
+        std::min(last, static_cast<int>(std::floor((at + before + margin) / kGridSpacing)))};
   };
   const StickBoard& sticks = game_.sticks();
   int found = -1;
-  auto consider = [&](StickIndex k) {
-    if (k > found && sticks.GetStickState(k) != StickState::Hidden &&
-        StickOnScreen(k, devicePixelRatio).contains(pixel)) {
-      found = k;
+  for (const bool horizontal : {true, false}) {
+    // A horizontal stick's line lies across y and its position along x; a vertical one's the
+    // other way round, and it is 40 pixels long where a horizontal one is 34.
+    const double across = horizontal ? board.y() : board.x();
+    const double along = horizontal ? board.x() : board.y();
+    const auto [lineFrom, lineTo] = reaching(across, 1, 7, 10);
+    const auto [positionFrom, positionTo] = reaching(along, 1, horizontal ? 34 : 39, 9);
+    const int first = horizontal ? 0 : kHorizontalCount;
+    for (int i = lineFrom; i <= lineTo; ++i) {
+      for (int j = positionFrom; j <= positionTo; ++j) {
+        const StickIndex k = first + 10 * i + j;
+        if (k > found && sticks.GetStickState(k) != StickState::Hidden &&
+            StickOnScreen(k, devicePixelRatio).contains(pixel)) {
+          found = k;
+        }
+      }
     }
-  };
-  const auto [rowFrom, rowTo] = lines(board.y(), 1, 7);  // horizontal sticks: their lines
-  const auto [atFrom, atTo] = lines(board.x(), 1, 34);   // and their positions
-  for (int i = rowFrom; i <= rowTo; ++i) {
-    for (int j = atFrom; j <= std::min(9, atTo); ++j) consider(10 * i + j);
-  }
-  const auto [columnFrom, columnTo] = lines(board.x(), 1, 7);  // vertical sticks
-  const auto [downFrom, downTo] = lines(board.y(), 1, 39);
-  for (int i = columnFrom; i <= columnTo; ++i) {
-    for (int j = downFrom; j <= std::min(9, downTo); ++j) consider(kHorizontalCount + 10 * i + j);
   }
   return found;
 }

@@ -66,9 +66,7 @@ inline StickIndex LastMoveStick(const StickBoard& sticks) {
 
 // The board with the last move confirmed, as the next accepted press leaves it.
 inline StickBoard Confirmed(StickBoard sticks) {
-  for (StickIndex i : SticksIn(sticks, StickState::LastMove)) {
-    sticks.SetStickState(i, StickState::Drawn);
-  }
+  sticks.ConfirmLastMove();
   return sticks;
 }
 
