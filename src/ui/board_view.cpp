@@ -67,6 +67,36 @@ BoardView::BoardView(const Game& game, const Picture& paper,
 
 QPoint BoardView::BoardToWidget(QPoint board) { return board + QPoint(kSunkenEdge, kSunkenEdge); }
 
+void BoardView::ShowState() {
+  const StickBoard& sticks = game_.sticks();
+  const bool everything = !shownSticks_.has_value();
+  // Drawn on the screen, a rectangle moves by less than a screen pixel as it is rounded to the
+  // screen's pixels; this margin, in window pixels, holds that at any ratio.
+  const int margin = 1 + static_cast<int>(std::ceil(1.0 / devicePixelRatioF()));
+  auto repaint = [this, margin](QRect board) {
+    update(QRect(BoardToWidget(board.topLeft()), board.size())
+               .adjusted(-margin, -margin, margin, margin));
+  };
+  if (everything) update();
+  for (StickIndex k = 0; k < kSlotCount; ++k) {
+    if (!everything && sticks.GetStickState(k) != shownSticks_->GetStickState(k)) {
+      repaint(StickRect(k));
+    }
+  }
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int column = 0; column < kGridSize; ++column) {
+      const Cell cell{row, column};
+      std::optional<Player>& shown =
+          shownClaims_.at(static_cast<std::size_t>(row * kGridSize + column));
+      const std::optional<Player> owner = game_.ClaimedBy(cell);
+      if (!everything && owner != shown)
+        repaint(QRect(TokenPosition(cell), QSize(kTokenSide, kTokenSide)));
+      shown = owner;
+    }
+  }
+  shownSticks_ = sticks;
+}
+
 void BoardView::PaintBoardPicture(QPainter& painter, QPoint origin, qreal devicePixelRatio) const {
   painter.save();
   painter.setClipRect(QRect(origin, QSize(kInnerWidth, kInnerHeight)), Qt::IntersectClip);

@@ -11,12 +11,10 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "board/stick_board.h"
-
-namespace quelt {
-class Game;
-}
+#include "game/game.h"
 
 namespace quelt::ui {
 
@@ -30,8 +28,10 @@ inline constexpr int kGridSpacing = 34;
 // for a vertical one, starting a pixel before its grid point. Checked: an index outside 0 to
 // 219 throws.
 QRect StickRect(StickIndex k);
-// The top-left corner at which a claimed cell's 20 x 20 token is painted, wholly inside it.
+// The top-left corner at which a claimed cell's token, kTokenSide pixels square, is painted,
+// wholly inside it.
 QPoint TokenPosition(Cell cell);
+inline constexpr int kTokenSide = 20;
 
 // How each stick state shows. A hidden slot shows nothing.
 inline constexpr QColor kDrawnColour = QColor(0, 0, 0);
@@ -57,6 +57,11 @@ class BoardView : public QWidget {
             QWidget* parent);
 
   static QPoint BoardToWidget(QPoint board);
+
+  // Repaints what differs between the game's state and what the view last showed: the sticks
+  // that changed state and the cells that changed hands, or everything the first time. A move
+  // repaints a few sticks, not the whole paper.
+  void ShowState();
 
   // Where a stick is drawn on a screen of a device pixel ratio: its rectangle in screen pixels
   // from the box's top-left corner. Every stick of one size is the same number of screen pixels
@@ -98,6 +103,9 @@ class BoardView : public QWidget {
   const Game& game_;
   const Picture& paper_;
   std::array<const Picture*, 2> tokens_;
+  // What ShowState last asked to be painted.
+  std::optional<StickBoard> shownSticks_;
+  std::array<std::optional<Player>, kGridSize * kGridSize> shownClaims_{};
 };
 
 }  // namespace quelt::ui

@@ -221,7 +221,7 @@ void Form1::StateChanged() {
   // The board takes presses only in play, and the help panel hides it.
   boardView_->setVisible(phase != Phase::HelpShown);
   boardView_->setEnabled(game_.TakesPresses());
-  boardView_->update();
+  boardView_->ShowState();
   for (Player p : {Player::Blue, Player::Yellow}) {
     scoreLabels_.at(Index(p))->setText(QString::number(game_.Score(p)));
   }

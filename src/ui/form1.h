@@ -46,6 +46,11 @@ class Form1 : public QMainWindow, private GameObserver {
   // Refused presses so far, each one a beep.
   int beepCount() const { return beepCount_; }
   const SystemBeep& systemBeep() const { return beep_; }
+  // The pictures the window paints; which of their drawings are decoded is what it holds of
+  // them in memory.
+  std::array<const Picture*, 5> pictures() const {
+    return {&tokens_.at(0), &tokens_.at(1), &paper_, &wood_, &logo_};
+  }
 
   // The event handlers, each named after its control and event; a handler of a control array
   // receives the element's index. Each hands its event to the game.
@@ -75,7 +80,7 @@ class Form1 : public QMainWindow, private GameObserver {
   // The players' tokens (by player), the board's paper and the help panel's pictures.
   const std::array<Picture, 2> tokens_{Picture(QStringLiteral("blue_token.png")),
                                        Picture(QStringLiteral("yellow_token.png"))};
-  const Picture paper_{QStringLiteral("paper.jpg")};
+  const Picture paper_{QStringLiteral("paper.png")};
   const Picture wood_{QStringLiteral("wood.jpg")};
   const Picture logo_{QStringLiteral("logo.png")};
 

@@ -26,7 +26,7 @@ void HiDpiTest::windowIsTwiceTheSizeAndSharp() {
   QCOMPARE(client.size(), QSize(694, 694));
 
   // The paper at the screen's pixels is the double-size paper, pixel for pixel.
-  QImage paper(QStringLiteral(":/pictures/paper@2x.jpg"));
+  QImage paper(QStringLiteral(":/pictures/paper@2x.png"));
   paper = paper.convertToFormat(QImage::Format_RGB32);
   for (const QPoint board : {QPoint(20, 300), QPoint(300, 120), QPoint(150, 80)}) {
     for (int dy = 0; dy < 2; ++dy) {

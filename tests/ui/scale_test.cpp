@@ -82,6 +82,8 @@ class ScaleTest : public QObject {
  private slots:
   void sticksOfOneKindAreDrawnAlike();
   void picturesAreSmoothFromTheirDoubleSizeDrawings();
+  void onlyTheDrawingsTheScreenShowsAreDecoded();
+  void eachMoveLeavesTheScreenAsAFullRepaintWould();
   void everyScreenPixelOfAStickTakesItsPress();
   void pressesAtTheScaleDrawTheStickUnderThePointer();
   void noSeamBetweenTheMenuBarAndTheBoard();
@@ -158,8 +160,31 @@ void ScaleTest::picturesAreSmoothFromTheirDoubleSizeDrawings() {
   StartHumanGame(form);  // the indicator shows from Continue on
   const Screen s = Look(form);
   // The paper between the headings and the octagon, and the middle of the indicator's token.
-  CheckSmooth(s, "paper.jpg", QPoint(0, 0), QRect(46, 4, 50, 26));
+  CheckSmooth(s, "paper.png", QPoint(0, 0), QRect(46, 4, 50, 26));
   CheckSmooth(s, "blue_token.png", QPoint(312, 312), QRect(316, 316, 12, 12));
+}
+
+// A window decodes a picture's drawing when it first paints it, and only the one for its
+// screen: at a ratio of 1 never a double-size drawing, above 1 never a natural-size one; the
+// help panel's pictures not before Help, the tokens not before a game shows them.
+void ScaleTest::onlyTheDrawingsTheScreenShowsAreDecoded() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const qreal ratio = form.devicePixelRatioF();
+  auto decoded = [&form](qreal r) {
+    QStringList names;
+    for (const Picture* picture : form.pictures()) {
+      if (picture->Decoded(r)) names << picture->name();
+    }
+    return names.join(QLatin1Char(' '));
+  };
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png"));
+  form.pomoc_Click();
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png wood.jpg logo.png"));
+  form.Command1_Click();
+  StartHumanGame(form);
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("blue_token.png paper.png wood.jpg logo.png"));
+  QCOMPARE(decoded(ratio > 1.0 ? 1.0 : 2.0), QString());
 }
 
 // For every screen pixel of the board as it is drawn: a pixel in a free stick's green takes the
@@ -255,6 +280,36 @@ void ScaleTest::noSeamBetweenTheMenuBarAndTheBoard() {
                             .arg(y - 1)));
   }
   QVERIFY(withoutLine * 20 < columns);
+}
+
+// A move repaints only the sticks and cells it changed. After every move of a whole game, with
+// cells claimed by both players, the window's pixels on the screen (the X server's, or the
+// offscreen platform's backing store) are those that repainting the whole board gives.
+void ScaleTest::eachMoveLeavesTheScreenAsAFullRepaintWould() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    QSKIP("a Wayland compositor does not give a window's pixels back to it");
+  }
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  auto* board = Find<QWidget>(form, names::kBoard);
+  auto onScreen = [&form] {
+    QCoreApplication::processEvents();
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  int moves = 0;
+  for (std::vector<int> free = SticksIn(form, StickState::Free); !free.empty();
+       free = SticksIn(form, StickState::Free)) {
+    // Sticks from all over the board, not only along one side.
+    form.slika_MouseDown(free.at(free.size() * 7 / 13));
+    ++moves;
+    const QImage afterMove = onScreen();
+    QVERIFY(!afterMove.isNull());
+    board->update();
+    QVERIFY2(onScreen() == afterMove,
+             qPrintable(QStringLiteral("move %1 left the screen unlike the game").arg(moves)));
+  }
+  QVERIFY(form.game().Score(Player::Blue) > 0 && form.game().Score(Player::Yellow) > 0);
 }
 
 void ScaleTest::pressesAtTheScaleDrawTheStickUnderThePointer() {

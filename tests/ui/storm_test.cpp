@@ -127,7 +127,7 @@ class Storm {
       : rng_(seed),
         random_(static_cast<std::uint32_t>(rng_())),
         tokenMiddles_({Middle("blue"), Middle("yellow")}),
-        paper_(PictureImage("paper.jpg")) {}
+        paper_(PictureImage("paper.png")) {}
   ~Storm() { EndProgram(); }
   Storm(const Storm&) = delete;
   Storm& operator=(const Storm&) = delete;

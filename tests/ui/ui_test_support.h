@@ -131,7 +131,7 @@ inline bool AgainstComputer(const Form1& form) {
 // True when the grab shows `picture` at board pixel topLeft over the paper: each opaque pixel
 // as it is, the paper at each transparent one.
 inline bool ShowsPictureOverPaper(const QImage& client, const QImage& picture, QPoint topLeft) {
-  static const QImage paper = PictureImage("paper.jpg");
+  static const QImage paper = PictureImage("paper.png");
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const QPoint at = topLeft + QPoint(x, y);

@@ -128,7 +128,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
   ShownForm shown;
   Form1& form = *shown.form;
   const QImage client = GrabClient(form);
-  const QImage paper = PictureImage("paper.jpg");
+  const QImage paper = PictureImage("paper.png");
   QCOMPARE(client.size(), QSize(347, 347));
 
   // Every stick on the board: the octagon's border drawn, black, the inside free, green; each
@@ -174,7 +174,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
 void WindowTest::boardLabelsStayPureBlueWhileTheBoardIsDisabled() {
   ShownForm shown;
   Form1& form = *shown.form;
-  const QImage paper = PictureImage("paper.jpg");
+  const QImage paper = PictureImage("paper.png");
   QVERIFY(!Find<QWidget>(form, names::kBoard)->isEnabled());
   const QImage disabled = GrabClient(form);
 
@@ -248,7 +248,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   // A new game clears the claims, and the token is gone.
   Item(form, names::kGameItems.at(0))->trigger();
   QVERIFY(!form.game().ClaimedBy({2, 2}).has_value());
-  const QImage paper = PictureImage("paper.jpg");
+  const QImage paper = PictureImage("paper.png");
   const QImage after = GrabClient(form);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
@@ -297,7 +297,7 @@ void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
   const QImage token = QImage(QStringLiteral(":/pictures/yellow_token@2x.png"))
                            .convertToFormat(QImage::Format_ARGB32);
   const QImage paper =
-      QImage(QStringLiteral(":/pictures/paper@2x.jpg")).convertToFormat(QImage::Format_RGB32);
+      QImage(QStringLiteral(":/pictures/paper@2x.png")).convertToFormat(QImage::Format_RGB32);
   const QPoint at = TokenPosition({2, 2});
   const QPoint origin = BoardToClient(at) * 2;
   int opaque = 0;
@@ -521,7 +521,7 @@ void WindowTest::picturesHaveTheirSizesAndTransparency() {
   };
   const Case cases[] = {
       {"blue_token.png", {20, 20}, 68}, {"yellow_token.png", {20, 20}, 68},
-      {"paper.jpg", {350, 350}, 0},     {"wood.jpg", {325, 325}, 0},
+      {"paper.png", {350, 350}, 0},     {"wood.jpg", {325, 325}, 0},
       {"logo.png", {74, 34}, -1},       {"icon.png", {32, 32}, -1},
       {"cursor.png", {32, 32}, -1},
   };

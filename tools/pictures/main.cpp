@@ -25,6 +25,8 @@ struct Picture {
   QString name;
   QImage image;
   bool binary_alpha;
+  // Written as an 8-bit palette image, for pictures of few colours that stay on screen.
+  bool palette = false;
 };
 
 bool Write(const QString& dir, const Picture& picture) {
@@ -40,7 +42,9 @@ bool Write(const QString& dir, const Picture& picture) {
   }
   const bool opaque = picture.name.endsWith(QLatin1String(".jpg"));
   const QImage image =
-      picture.image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+      picture.palette
+          ? pictures::ToPalette(picture.image, 256)
+          : picture.image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
   if (!writer.write(image)) {
     std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
@@ -144,8 +148,10 @@ int main(int argc, char** argv) {
       {"icon_128.png", pictures::MakeSmoothIcon(128), false},
       {"logo.png", pictures::MakeLogo(1), true},
       {"logo@2x.png", pictures::MakeLogo(2), true},
-      {"paper.jpg", pictures::MakePaper(1), false},
-      {"paper@2x.jpg", pictures::MakePaper(2), false},
+      // The paper is on screen all the game: in 256 colours it is within a few levels of its
+      // drawing and takes a quarter of the memory of a full-colour one once decoded.
+      {"paper.png", pictures::MakePaper(1), false, true},
+      {"paper@2x.png", pictures::MakePaper(2), false, true},
       {"wood.jpg", pictures::MakeWood(1), false},
       {"wood@2x.jpg", pictures::MakeWood(2), false},
   };

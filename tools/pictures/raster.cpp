@@ -4,7 +4,11 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace pictures {
 
@@ -134,6 +138,99 @@ QColor AverageColor(const QImage& image) {
   if (n == 0) return QColor(0, 0, 0, 0);
   return QColor(static_cast<int>(std::lround(r / n)), static_cast<int>(std::lround(g / n)),
                 static_cast<int>(std::lround(b / n)));
+}
+
+QImage ToPalette(const QImage& image, int colours) {
+  using Rgb = std::array<int, 3>;
+  std::vector<Rgb> pixels;
+  pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      pixels.push_back({qRed(p), qGreen(p), qBlue(p)});
+    }
+  }
+  // Each box is a run of `pixels`; the box with the widest channel is split at its median.
+  struct Box {
+    std::size_t begin, end;
+  };
+  auto range = [&pixels](const Box& box, int channel) {
+    int lo = 255, hi = 0;
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+      lo = std::min(lo, pixels.at(i).at(channel));
+      hi = std::max(hi, pixels.at(i).at(channel));
+    }
+    return hi - lo;
+  };
+  std::vector<Box> boxes{{0, pixels.size()}};
+  while (static_cast<int>(boxes.size()) < colours) {
+    std::size_t widest = 0;
+    int widestChannel = 0, widestRange = 0;
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+      for (int channel = 0; channel < 3; ++channel) {
+        const int r = range(boxes.at(b), channel);
+        if (r > widestRange) {
+          widest = b;
+          widestChannel = channel;
+          widestRange = r;
+        }
+      }
+    }
+    if (widestRange == 0) break;  // every box holds a single colour
+    Box& box = boxes.at(widest);
+    // Ordered by the whole colour, so the split is the same whatever the sort's algorithm.
+    const int c = widestChannel;
+    std::sort(pixels.begin() + static_cast<std::ptrdiff_t>(box.begin),
+              pixels.begin() + static_cast<std::ptrdiff_t>(box.end),
+              [c](const Rgb& a, const Rgb& b) {
+                return std::tuple(a.at(c), a.at((c + 1) % 3), a.at((c + 2) % 3)) <
+                       std::tuple(b.at(c), b.at((c + 1) % 3), b.at((c + 2) % 3));
+              });
+    std::size_t middle = box.begin + (box.end - box.begin) / 2;
+    // Keep one colour on one side of the split.
+    while (middle > box.begin && pixels.at(middle - 1) == pixels.at(middle)) --middle;
+    if (middle == box.begin) {
+      while (middle < box.end && pixels.at(middle) == pixels.at(box.begin)) ++middle;
+    }
+    const Box upper{middle, box.end};
+    box.end = middle;
+    boxes.push_back(upper);
+  }
+  QList<QRgb> palette;
+  for (const Box& box : boxes) {
+    double sum[3] = {0, 0, 0};
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+      for (int channel = 0; channel < 3; ++channel) sum[channel] += pixels.at(i).at(channel);
+    }
+    const double n = static_cast<double>(box.end - box.begin);
+    palette.push_back(qRgb(static_cast<int>(std::lround(sum[0] / n)),
+                           static_cast<int>(std::lround(sum[1] / n)),
+                           static_cast<int>(std::lround(sum[2] / n))));
+  }
+  QImage out(image.size(), QImage::Format_Indexed8);
+  out.setColorTable(palette);
+  std::map<QRgb, int> nearest;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y) | 0xFF000000u;
+      auto found = nearest.find(p);
+      if (found == nearest.end()) {
+        int best = 0, bestDistance = INT_MAX;
+        for (int i = 0; i < palette.size(); ++i) {
+          const QRgb q = palette.at(i);
+          const int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+          const int distance = dr * dr + dg * dg + db * db;
+          if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+          }
+        }
+        found = nearest.emplace(p, best).first;
+      }
+      out.setPixel(x, y, static_cast<uint>(found->second));
+    }
+  }
+  return out;
 }
 
 QImage Downsample(const QImage& image, int factor) {

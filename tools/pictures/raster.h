@@ -71,6 +71,11 @@ QColor AverageColor(const QImage& image);  // over opaque pixels
 // An opaque size x size image from interleaved red, green, blue values, each channel first
 // shifted so that its average is `average` (the colour the game expects of the picture).
 QImage OpaqueImageWithAverage(std::vector<double> rgb, int size, const QColor& average);
+// An opaque image in at most `colours` colours (at most 256), as an 8-bit palette image: the
+// palette by median cut over all pixels, each pixel its nearest palette colour, no dithering.
+// Pictures of a narrow range of colours, such as the paper, come out within a few levels of
+// the original and take a quarter of the memory once decoded.
+QImage ToPalette(const QImage& image, int colours);
 // Shrinks by an integer factor, averaging premultiplied colour (for smooth-edged renditions).
 QImage Downsample(const QImage& image, int factor);
 
