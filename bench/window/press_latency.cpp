@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board_fixtures.h"
@@ -73,6 +74,24 @@ double TimedPress(Form1& form, BoardView& board, PaintCounter& counter, std::mt1
   return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
+// A press on a border stick, refused with a beep: the time until the beep has been handed to the
+// sound system. Against a sound server, every beep must reach it, not the window system's bell.
+double TimedRefusal(Form1& form, BoardView& board) {
+  const std::vector<quelt::StickIndex> drawn =
+      quelt::testing::SticksIn(form.game().sticks(), quelt::StickState::Drawn);
+  if (drawn.empty()) Stop("no drawn stick to press");
+  const QPoint at = BoardView::BoardToWidget(MiddleOf(drawn.front()));
+  const int beepsBefore = form.beepCount();
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mousePress(&board, Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  const auto end = std::chrono::steady_clock::now();
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, at);
+  if (form.beepCount() != beepsBefore + 1) Stop("the refused press did not beep");
+  if (form.systemBeep().fallbacks() != 0) Stop("the beep did not reach the sound server");
+  return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
 void Report(const char* name, std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   std::printf("%s_median_us %.1f\n%s_p90_us %.1f\n", name, samples[samples.size() / 2], name,
@@ -93,6 +112,15 @@ int main(int argc, char* argv[]) {
   form.wg_Click(0);  // Blue first against the computer: every timed press gets a reply
   std::mt19937 engine(76);
   const int samples = 61;
+
+  if (argc > 1 && std::string(argv[1]) == "--beep") {
+    StartGame(form);
+    std::printf("beep_first_us %.1f\n", TimedRefusal(form, *board));
+    std::vector<double> later;
+    for (int i = 0; i < samples; ++i) later.push_back(TimedRefusal(form, *board));
+    Report("beep", later);
+    return 0;
+  }
 
   std::vector<double> fresh;
   for (int i = 0; i < samples; ++i) {

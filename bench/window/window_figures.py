@@ -2,25 +2,61 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Quelt developers
 
-"""Prints, in one run, the game window's start time, peak memory, press latency and idle CPU,
-side by side with an empty Qt main window of the same build (the floor no Qt game can beat).
+"""Prints, in one run, the game window's start-up and memory beside an empty window of the same
+build, with the ratios, and its press-to-repaint, press-to-beep and idle CPU.
+
+The empty window (floor_window) is what no Qt window of the game's shape can beat: a main
+window with a menu bar of three titles and a fixed 347 x 347 client area, and nothing else.
 
 Usage: bench/window/window_figures.py BUILD_DIR [--runs N] [--platform offscreen|xcb]
-Under xcb it needs a display (run it inside xvfb-run). Timings are medians over the runs; the
-machine may be busy, so compare the ratios, not the absolute figures.
+                                      [--scales 1,2]
+Under xcb it needs a display (run it inside xvfb-run). Start-ups alternate between the two
+programs, so that load on the machine hits both alike; the figures are medians, and the ratios
+are what to compare. Press-to-beep is measured against a private PulseAudio server with a null
+sink when pulseaudio is installed, and left out otherwise.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
+import sys
+import tempfile
 import time
 
 
-def first_frame(program, env):
-    start = time.monotonic_ns()
-    out = subprocess.run([program], env=env, capture_output=True, text=True, check=True).stdout
-    values = dict(line.split() for line in out.splitlines() if line.strip())
-    return (int(values["first_frame_ns"]) - start) / 1e6, int(values["peak_rss_kb"])
+def fail(why):
+    sys.exit(f"window_figures: {why}")
+
+
+def read_values(program, out, keys):
+    """The "name value" lines a measuring program printed; fails on any that is missing."""
+    values = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            values[parts[0]] = parts[1]
+    missing = [k for k in keys if k not in values]
+    if missing:
+        fail(f"{os.path.basename(program)} printed no {', '.join(missing)}:\n{out}")
+    try:
+        return {k: float(values[k]) for k in keys}
+    except ValueError:
+        fail(f"{os.path.basename(program)} printed a value that is not a number:\n{out}")
+
+
+def run(command, env):
+    result = subprocess.run(command, env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        fail(f"{' '.join(command)} exited with {result.returncode}:\n{result.stderr}")
+    return result.stdout
+
+
+def start_up(program, env):
+    """Milliseconds from the start of the process to its first frame, and its peak memory."""
+    start = time.monotonic_ns()  # the programs report CLOCK_MONOTONIC too
+    values = read_values(program, run([program], env), ["first_frame_ns", "peak_rss_kb"])
+    return (values["first_frame_ns"] - start) / 1e6, values["peak_rss_kb"] / 1024
 
 
 def cpu_ticks(pid):
@@ -34,6 +70,8 @@ def idle_ticks(command, env, settle=1.0, idle=5.0):
                                stderr=subprocess.DEVNULL)
     try:
         time.sleep(settle)
+        if process.poll() is not None:
+            fail(f"{' '.join(command)} ended during the idle measurement")
         before = cpu_ticks(process.pid)
         time.sleep(idle)
         return cpu_ticks(process.pid) - before
@@ -42,53 +80,105 @@ def idle_ticks(command, env, settle=1.0, idle=5.0):
         process.wait()
 
 
+class SoundServer:
+    """A private PulseAudio server whose only sink is a null sink, in a private directory."""
+
+    def __init__(self):
+        self.work = tempfile.mkdtemp(prefix="quelt-figures-")
+        runtime = os.path.join(self.work, "runtime")
+        os.mkdir(runtime, 0o700)
+        for name in ("daemon.conf", "client.conf"):
+            open(os.path.join(self.work, name), "w").close()
+        socket = os.path.join(runtime, "native")
+        self.env = {
+            "HOME": self.work, "XDG_RUNTIME_DIR": runtime, "PULSE_RUNTIME_PATH": runtime,
+            "PULSE_STATE_PATH": os.path.join(self.work, "state"),
+            "PULSE_CONFIG": os.path.join(self.work, "daemon.conf"),
+            "PULSE_CLIENTCONFIG": os.path.join(self.work, "client.conf"),
+            "PULSE_SERVER": "unix:" + socket, "CANBERRA_DRIVER": "pulse",
+        }
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--system=no", "--log-target=file:" + os.path.join(self.work, "pulseaudio.log"),
+             "-L", "module-null-sink sink_name=quelt_null rate=44100 channels=2",
+             "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1"],
+            env=dict(os.environ, **self.env))
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=dict(os.environ, **self.env),
+                              capture_output=True).returncode == 0:
+                return
+            time.sleep(0.1)
+        self.close()
+        fail("the private PulseAudio server did not start")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--platform", default="offscreen")
+    parser.add_argument("--scales", default="1,2")
     args = parser.parse_args()
 
-    env = dict(os.environ, QT_QPA_PLATFORM=args.platform, QT_SCALE_FACTOR="1")
     bench = os.path.join(args.build, "bench", "window")
-    floor_program = os.path.join(bench, "floor_window")
-    game_program = os.path.join(bench, "quelt_window")
+    floor = os.path.join(bench, "floor_window")
+    game = os.path.join(bench, "quelt_window")
+    programs = (floor, game)
+    env = dict(os.environ, QT_QPA_PLATFORM=args.platform)
 
-    text_program = os.path.join(bench, "text_floor_window")
-    programs = [floor_program, text_program, game_program]
-    ms = {p: [] for p in programs}
-    kb = {p: [] for p in programs}
-    for p in programs:  # warm the page cache for all
-        first_frame(p, env)
-    for _ in range(args.runs):  # interleaved, so that load on the machine hits all alike
-        for p in programs:
-            t, k = first_frame(p, env)
-            ms[p].append(t)
-            kb[p].append(k)
-    f_ms, t_ms, g_ms = (statistics.median(ms[p]) for p in programs)
-    f_kb, t_kb, g_kb = (statistics.median(kb[p]) for p in programs)
+    print(f"platform {args.platform}, {args.runs} start-ups of each program per scale, medians")
+    print(f"{'':34}{'empty':>10}{'game':>10}{'ratio':>8}")
+    for scale in args.scales.split(","):
+        scaled = dict(env, QT_SCALE_FACTOR=scale)
+        ms = {p: [] for p in programs}
+        mib = {p: [] for p in programs}
+        for p in programs:  # warms the page cache for both
+            start_up(p, scaled)
+        for _ in range(args.runs):
+            for p in programs:
+                t, m = start_up(p, scaled)
+                ms[p].append(t)
+                mib[p].append(m)
+        for what, samples, unit in (("start to first frame", ms, "ms"),
+                                    ("peak resident memory", mib, "MiB")):
+            f, g = statistics.median(samples[floor]), statistics.median(samples[game])
+            label = f"{what}, scale {scale} ({unit})"
+            print(f"{label:34}{f:10.1f}{g:10.1f}{g / f:8.3f}")
 
-    print(f"platform {args.platform}, {args.runs} runs each, medians")
-    print("floor: an empty main window; text floor: a main window with one menu and one label")
-    print(f"{'':31}{'floor':>10}{'quelt':>10}{'ratio':>8}{'text floor':>12}{'ratio':>8}")
-    print(f"{'start to first frame (ms)':31}{f_ms:10.1f}{g_ms:10.1f}{g_ms / f_ms:8.2f}"
-          f"{t_ms:12.1f}{g_ms / t_ms:8.2f}")
-    print(f"{'peak resident memory (KiB)':31}{f_kb:10.0f}{g_kb:10.0f}{g_kb / f_kb:8.2f}"
-          f"{t_kb:12.0f}{g_kb / t_kb:8.2f}")
-
-    latency = subprocess.run([os.path.join(bench, "press_latency")],
-                             env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True,
-                             text=True, check=True).stdout
-    values = dict(line.split() for line in latency.splitlines() if line.strip())
+    latency_program = os.path.join(bench, "press_latency")
+    offscreen = dict(env, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR="1")
+    keys = [f"press_{case}_{q}_us" for case in ("fresh", "midgame") for q in ("median", "p90")]
+    values = read_values(latency_program, run([latency_program], offscreen), keys)
     for case in ("fresh", "midgame"):
-        median = float(values[f"press_{case}_median_us"]) / 1000
-        p90 = float(values[f"press_{case}_p90_us"]) / 1000
-        print(f"{'press to repaint, ' + case + ' (ms)':31}{'':10}{median:10.2f}"
-              f"   (p90 {p90:.2f})")
+        label = f"press to repaint, {case} (ms)"
+        print(f"{label:34}{'':10}{values[f'press_{case}_median_us'] / 1000:10.3f}"
+              f"   (p90 {values[f'press_{case}_p90_us'] / 1000:.3f})")
 
-    floor_idle = idle_ticks([floor_program, "--stay"], env)
-    game_idle = idle_ticks([os.path.join(args.build, "quelt")], env)
-    print(f"{'CPU ticks idle for 5 s':31}{floor_idle:10d}{game_idle:10d}")
+    if shutil.which("pulseaudio") and shutil.which("pactl"):
+        server = SoundServer()
+        try:
+            beep_env = dict(offscreen, **server.env)
+            keys = ["beep_first_us", "beep_median_us", "beep_p90_us"]
+            values = read_values(latency_program, run([latency_program, "--beep"], beep_env),
+                                 keys)
+        finally:
+            server.close()
+        print(f"{'refused press to beep, first (ms)':34}{'':10}"
+              f"{values['beep_first_us'] / 1000:10.3f}")
+        print(f"{'refused press to beep, later (ms)':34}{'':10}"
+              f"{values['beep_median_us'] / 1000:10.3f}   (p90 {values['beep_p90_us'] / 1000:.3f})")
+    else:
+        print("refused press to beep: not measured, pulseaudio is not installed")
+
+    idle_env = dict(env, QT_SCALE_FACTOR="1")
+    floor_idle = idle_ticks([floor, "--stay"], idle_env)
+    game_idle = idle_ticks([os.path.join(args.build, "quelt")], idle_env)
+    print(f"{'CPU ticks idle for 5 s':34}{floor_idle:10d}{game_idle:10d}")
 
 
 if __name__ == "__main__":
