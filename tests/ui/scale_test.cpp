@@ -210,18 +210,20 @@ void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
               : board->StickOnScreenPixel(pixel, s.ratio);
       const QRgb c = Colour(s, QPoint(x, y));
       const bool green = c == greens[0] || c == greens[1];
-      if (green) {
-        QVERIFY2(k >= 0 && form.game().sticks().GetStickState(k) == StickState::Free,
-                 qPrintable(QStringLiteral("green at (%1, %2) takes no free stick").arg(x).arg(y)));
+      // The messages are made only on a failure: a million of them would cost more than the
+      // checks themselves.
+      if (green && !(k >= 0 && form.game().sticks().GetStickState(k) == StickState::Free)) {
+        QFAIL(qPrintable(QStringLiteral("green at (%1, %2) takes no free stick").arg(x).arg(y)));
       }
       if (k >= 0) {
         const QRgb own = ShownStickColour(k, form.game().sticks().GetStickState(k));
-        QVERIFY2(c == 0 || c == own,
-                 qPrintable(QStringLiteral("(%1, %2) takes stick %3 but shows neither its frame "
-                                           "nor its colour")
-                                .arg(x)
-                                .arg(y)
-                                .arg(k)));
+        if (c != 0 && c != own) {
+          QFAIL(qPrintable(QStringLiteral("(%1, %2) takes stick %3 but shows neither its frame "
+                                          "nor its colour")
+                               .arg(x)
+                               .arg(y)
+                               .arg(k)));
+        }
         ++checked;
       }
     }
