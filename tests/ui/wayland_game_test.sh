@@ -24,13 +24,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 sleep 0.5 # the window's first frame
-kill -TERM "$game"
+kill -TERM "$game" 2> /dev/null || true # it may have ended by itself; what it asked for tells
 wait "$game" || true
 
 # The newest top-level window's requests, the last value of each. Weston 10 logs
 # "client 0x... rq ...", weston 14 "client 0x... (PID n) rq ...".
-toplevel=$(grep -o 'rq xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$log" | tail -n1 || true)
-if [[ ! $toplevel =~ ^rq\ (xdg_surface@[0-9]+)\.get_toplevel\(new\ id\ (xdg_toplevel@[0-9]+)\)$ ]]; then
+made='rq (xdg_surface@[0-9]+)\.get_toplevel\(new id (xdg_toplevel@[0-9]+)\)'
+toplevel=$(grep -oE "$made" "$log" | tail -n1 || true)
+if [[ ! $toplevel =~ ^$made$ ]]; then
   echo "FAIL: the log holds no top-level window the script can read" >&2
   exit 1
 fi
@@ -46,8 +47,10 @@ fail() {
 }
 title=$(last "$toplevel" set_title)
 app_id=$(last "$toplevel" set_app_id)
-[[ $title == '"Quelt v1.00"' ]] || fail "the window's title is ${title:-missing}, not \"Quelt v1.00\""
-[[ $app_id == '"org.quelt.Quelt"' ]] || fail "the window's app id is ${app_id:-missing}, not \"org.quelt.Quelt\""
+[[ $title == '"Quelt v1.00"' ]] ||
+  fail "the window's title is ${title:-missing}, not \"Quelt v1.00\""
+[[ $app_id == '"org.quelt.Quelt"' ]] ||
+  fail "the window's app id is ${app_id:-missing}, not \"org.quelt.Quelt\""
 # One fixed size: the least and the most the same, either the content (347 wide, the menu bar
 # and 347 high), as Qt 6.4 sends it, or the content and the frame Qt draws around it, which is
 # then the window geometry Qt itself gives the compositor, as Qt 6.8 does. The window suite
@@ -65,9 +68,12 @@ else
   if ((width == 347 && height > 347)); then
     : # the content alone
   elif [[ ! $geometry =~ ^-?[0-9]+,\ -?[0-9]+,\ ([0-9]+),\ ([0-9]+)$ ]]; then
-    fail "the window is fixed at $min, not 347 wide, and its window geometry is malformed or missing: '$geometry'"
-  elif ((BASH_REMATCH[1] != width || BASH_REMATCH[2] != height || width < 347 || height <= 347)); then
-    fail "the window is fixed at $min: neither the content (347 by more than 347) nor its window geometry ($geometry)"
+    fail "the window is fixed at $min, not 347 wide, and its window geometry is malformed" \
+      "or missing: '$geometry'"
+  elif ((BASH_REMATCH[1] != width || BASH_REMATCH[2] != height)) ||
+    ((width < 347 || height <= 347)); then
+    fail "the window is fixed at $min: neither the content (347 by more than 347) nor its" \
+      "window geometry ($geometry)"
   fi
 fi
 if [[ -s $errors ]]; then

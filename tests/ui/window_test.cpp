@@ -44,8 +44,8 @@ void CompositorWasAskedForAFixedSize(QSize content, QMargins frame) {
   QFile file(path);
   QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  static const QRegularExpression requestLine(QStringLiteral(
-      R"(client (0x[0-9a-f]+)(?: \(PID \d+\))? rq ((?:xdg_toplevel|xdg_surface)@\d+)\.(\w+)\((.*)\)$)"));
+  static const QRegularExpression requestLine(
+      QStringLiteral(R"(client (0x[0-9a-f]+)(?: \(PID \d+\))? rq (xdg_\w+@\d+)\.(\w+)\((.*)\)$)"));
   static const QRegularExpression created(QStringLiteral(R"(^new id (xdg_toplevel@\d+)$)"));
   static const QRegularExpression sizePair(QStringLiteral(R"(^(\d+), (\d+)$)"));
   static const QRegularExpression rectangle(QStringLiteral(R"(^-?\d+, -?\d+, (\d+), (\d+)$)"));
@@ -81,14 +81,7 @@ void CompositorWasAskedForAFixedSize(QSize content, QMargins frame) {
   const QSize fixed(least.captured(1).toInt(), least.captured(2).toInt());
   const QSize framed = content.grownBy(frame);
   if (fixed == content) return;
-  QVERIFY2(fixed == framed, qPrintable(QStringLiteral("fixed at %1 by %2, not the content %3 by "
-                                                      "%4 nor with its frame %5 by %6")
-                                           .arg(fixed.width())
-                                           .arg(fixed.height())
-                                           .arg(content.width())
-                                           .arg(content.height())
-                                           .arg(framed.width())
-                                           .arg(framed.height())));
+  QCOMPARE(fixed, framed);
   const QRegularExpressionMatch own = rectangle.match(geometry);
   QVERIFY2(own.hasMatch(), qPrintable(QStringLiteral("window geometry: \"%1\"").arg(geometry)));
   QCOMPARE(QSize(own.captured(1).toInt(), own.captured(2).toInt()), fixed);
