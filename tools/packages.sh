@@ -46,7 +46,8 @@ quelt_dpkg_snapshot() {
 #   DPkg::Post-Invoke.
 # - DIR/guard reads the plan apt-get is about to carry out (DPkg::Pre-Install-Pkgs, protocol
 #   version 2) and fails, so that apt-get stops before dpkg runs, unless the plan removes or
-#   purges packages named in DIR/allowed and does nothing else.
+#   purges packages named in DIR/allowed and does nothing else. apt-get runs it by its path,
+#   the name it gives its settings, so where the folder cannot run programs nothing is removed.
 quelt_apt_hooks() {
   local dir=$1
   cat > "$dir/snapshot" << 'EOF'
@@ -108,12 +109,13 @@ quelt_apt_install_recorded() {
   quelt_as_root "installing packages needs root" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
     -o APT::Keep-Downloaded-Packages=false \
-    -o "DPkg::Pre-Invoke::=$dir/snapshot before" -o "DPkg::Post-Invoke::=$dir/snapshot after" \
+    -o "DPkg::Pre-Invoke::=sh $dir/snapshot before" \
+    -o "DPkg::Post-Invoke::=sh $dir/snapshot after" \
     "$@" || rc=$?
   if [[ -e $dir/before && ! -e $dir/after ]]; then
     # dpkg failed part-way and apt-get stopped: what is installed now, read after its lock.
     echo "quelt: apt-get stopped before it finished; recording what dpkg shows now" >&2
-    "$dir/snapshot" after || rc=1
+    sh "$dir/snapshot" after || rc=1
   fi
   if [[ -e $dir/before ]]; then
     local before after
