@@ -64,7 +64,10 @@ EOF
 # line per package: NAME OLD-VERSION DIRECTION NEW-VERSION ACTION.
 exec awk -v allowed="$(dirname "$0")/allowed" '
   BEGIN { while ((getline name < allowed) > 0) { sub(/:.*/, "", name); ok[name] = 1 } }
-  NR == 1 { if ($0 != "VERSION 2") { bad = "apt sent its plan as " $0 ", not as VERSION 2"; exit } next }
+  NR == 1 {
+    if ($0 != "VERSION 2") { bad = "apt sent its plan as " $0 ", not as VERSION 2"; exit }
+    next
+  }
   !body { body = ($0 == ""); next }
   NF != 5 { bad = "apt sent the plan line \"" $0 "\""; exit }
   { name = $1; sub(/:.*/, "", name); ++lines }
