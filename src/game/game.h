@@ -74,6 +74,10 @@ class Game {
   Player PlayerToMove() const { return state_.player; }
   // Who claimed the cell, if anyone. Checked: a cell off the 10 by 10 grid throws.
   std::optional<Player> ClaimedBy(Cell cell) const;
+  // Who claimed each cell, at row * 10 + column, for reading the whole grid at once.
+  const std::array<std::optional<Player>, kGridSize * kGridSize>& claims() const {
+    return state_.claimed;
+  }
   // No stick is free: every press is refused until the next new game.
   bool BoardFull() const;
 

@@ -3,11 +3,9 @@
 
 #include "game_commands.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
-#include "game/game.h"
 #include "game_invariants.h"
 #include "game_state.h"
 #include "test_doubles.h"
@@ -16,135 +14,190 @@ namespace quelt::testing {
 
 namespace {
 
-void Require(bool condition, const std::string& what) {
-  if (!condition) throw std::logic_error("command broken: " + what);
-}
-
-// Runs an operation the game offers: it must tell the observer once; a press on a drawn stick
-// or the last move must instead be heard as refused and change nothing.
-void RunOffered(const Game& game, const CountingObserver& observer, const char* what,
-                const std::function<void()>& operation, bool refused = false) {
-  const GameState before = StateOf(game);
-  const int changes = observer.changes;
-  const int refusals = observer.refusals;
-  operation();
-  if (refused) {
-    Require(observer.refusals == refusals + 1 && observer.changes == changes,
-            std::string(what) + " was not heard as refused");
-    Require(StateOf(game) == before, std::string(what) + " refused, yet the state changed");
-    return;
-  }
-  Require(observer.changes == changes + 1 && observer.refusals == refusals,
-          std::string(what) + " did not tell the observer exactly once");
-}
-
-// Tries an operation the game does not offer: std::logic_error, nothing changed, nothing told.
-void TryNotOffered(const Game& game, const CountingObserver& observer, const char* what,
-                   const std::function<void()>& operation) {
-  const GameState before = StateOf(game);
-  const int changes = observer.changes;
-  const int refusals = observer.refusals;
-  bool refused = false;
-  try {
-    operation();
-  } catch (const std::logic_error&) {
-    refused = true;
-  }
-  Require(refused, std::string(what) + " ran where it is not offered");
-  Require(StateOf(game) == before, std::string(what) + " not offered, yet the state changed");
-  Require(observer.changes == changes && observer.refusals == refusals,
-          std::string(what) + " not offered, yet the observer heard of it");
+void Require(bool condition, const char* what, const char* problem) {
+  if (!condition) throw std::logic_error(std::string("command broken: ") + what + problem);
 }
 
 }  // namespace
 
-CommandStats PlayCommands(std::span<const std::uint8_t> bytes) {
-  std::size_t at = 0;
-  auto next = [&]() -> std::uint8_t { return at < bytes.size() ? bytes[at++] : 0; };
+struct CommandPlayer::Parts {
+  explicit Parts(std::uint8_t seed, bool check)
+      : random(seed), game(observer, random), check(check) {}
 
-  std::uint32_t seed = 0;
-  for (int i = 0; i < 4; ++i) seed = seed << 8 | next();
   CountingObserver observer;
-  SeededRandom random(seed);
-  Game game(observer, random);
+  SeededRandom random;
+  Game game;
   GameInvariants invariants;
   CommandStats stats;
+  bool check;
+  bool anyway = false;    // the next command is tried even where it is not offered
+  bool fullSeen = false;  // this game's full board is counted
 
-  game.NewGame();
-  invariants.NewGame(game);
-  stats.games = 1;
-  bool fullSeen = false;
+  // Runs an operation the game offers: it must tell the observer once; a press on a drawn
+  // stick or the last move must instead be heard as refused and change nothing.
+  template <typename Operation>
+  void RunOffered(const char* what, Operation&& operation, bool refused = false) {
+    if (!check) {
+      operation();
+      return;
+    }
+    const int changes = observer.changes;
+    const int refusals = observer.refusals;
+    if (refused) {
+      const GameState before = StateOf(game);
+      operation();
+      Require(observer.refusals == refusals + 1 && observer.changes == changes, what,
+              " was not heard as refused");
+      Require(StateOf(game) == before, what, " refused, yet the state changed");
+      return;
+    }
+    operation();
+    Require(observer.changes == changes + 1 && observer.refusals == refusals, what,
+            " did not tell the observer exactly once");
+  }
 
-  while (at < bytes.size()) {
-    const std::uint8_t op = next();
+  // Tries an operation the game does not offer: std::logic_error, nothing changed, nothing
+  // told.
+  template <typename Operation>
+  void TryNotOffered(const char* what, Operation&& operation) {
+    const GameState before = StateOf(game);
+    const int changes = observer.changes;
+    const int refusals = observer.refusals;
+    bool refused = false;
+    try {
+      operation();
+    } catch (const std::logic_error&) {
+      refused = true;
+    }
+    Require(refused, what, " ran where it is not offered");
+    Require(StateOf(game) == before, what, " not offered, yet the state changed");
+    Require(observer.changes == changes && observer.refusals == refusals, what,
+            " not offered, yet the observer heard of it");
+    ++stats.notOffered;
+  }
+
+  // Runs the command when offered, and tries it when asked to try it anyway.
+  template <typename Operation>
+  void Command(bool offered, const char* what, Operation&& operation) {
+    if (offered) {
+      RunOffered(what, operation);
+    } else if (anyway && check) {
+      TryNotOffered(what, operation);
+    }
+  }
+
+  void Press(StickIndex k) {
+    const StickState state = game.sticks().GetStickState(k);
+    // The board passes on presses on its sticks only, in play.
+    if (!game.TakesPresses() || state == StickState::Hidden) {
+      if (anyway && check) TryNotOffered("a press", [&] { game.DrawStick(k); });
+      return;
+    }
+    const bool free = state == StickState::Free;
+    RunOffered(
+        "a press", [&] { game.DrawStick(k); }, !free);
+    // A person's stick shows as the last move; against the computer it is drawn at once.
+    const StickState shown =
+        game.opponent() == Opponent::Human ? StickState::LastMove : StickState::Drawn;
+    if (check) {
+      Require(!free || game.sticks().GetStickState(k) == shown, "a press",
+              ": the pressed stick is not shown as it should be");
+    }
+    ++stats.presses;
+  }
+
+  void Run(std::uint8_t byte) {
+    if (byte > command::kOk) {
+      anyway = true;
+      return;
+    }
     ++stats.commands;
-    // The low four bits choose the command; with bit 4 set, a command the game does not offer
-    // is tried anyway.
-    const bool tryAnyway = (op & 0x10) != 0;
-    // Runs the command when offered, and tries it anyway when asked to.
-    auto command = [&](bool offered, const char* what, const std::function<void()>& operation) {
-      if (offered) {
-        RunOffered(game, observer, what, operation);
-      } else if (tryAnyway) {
-        TryNotOffered(game, observer, what, operation);
-        ++stats.notOffered;
-      }
-    };
-    switch (op % 16) {
-      case 0:  // "New game", open at any time
-        command(true, "new game", [&] { game.NewGame(); });
-        invariants.NewGame(game);
+    switch (byte) {
+      case command::kNewGame:  // open at any time
+        Command(true, "new game", [&] { game.NewGame(); });
+        if (check) invariants.NewGame(game);
         ++stats.games;
         fullSeen = false;
         break;
-      case 1:  // "Continue"
-        command(game.CanStartPlay(), "Continue", [&] { game.StartPlay(); });
+      case command::kContinue:
+        Command(game.CanStartPlay(), "Continue", [&] { game.StartPlay(); });
         break;
-      case 2: {  // "Human" / "Computer"; the choice comes from the next byte when offered
-        const bool offered = game.CanChooseOptions();
-        const auto opponent = static_cast<Opponent>((offered ? next() : op >> 5) % 2);
-        command(offered, "choosing the opponent", [&] { game.ChooseOption(opponent); });
-        break;
-      }
-      case 3: {  // "Blue player" / "Yellow player" / "Random"
-        const bool offered = game.CanChooseOptions();
-        const auto first = static_cast<FirstPlayer>((offered ? next() : op >> 5) % 3);
-        command(offered, "choosing who goes first", [&] { game.ChooseOption(first); });
+      case command::kHuman:
+      case command::kComputer: {
+        const Opponent opponent = byte == command::kHuman ? Opponent::Human : Opponent::Computer;
+        Command(game.CanChooseOptions(), "choosing the opponent",
+                [&] { game.ChooseOption(opponent); });
         break;
       }
-      case 4:  // "Help"
-        command(game.CanShowHelp(), "help", [&] { game.ShowHelp(); });
-        break;
-      case 5:  // "OK" on the help panel
-        command(game.CanCloseHelp(), "closing help", [&] { game.CloseHelp(); });
-        break;
-      default: {  // a press on a slot; the board passes on presses on its sticks only
-        const int index = next() % kSlotCount;
-        const bool onBoard = game.sticks().GetStickState(index) != StickState::Hidden;
-        if (game.TakesPresses() && onBoard) {
-          const bool free = game.sticks().GetStickState(index) == StickState::Free;
-          RunOffered(
-              game, observer, "a press", [&] { game.DrawStick(index); }, !free);
-          // A person's stick shows as the last move; against the computer it is drawn at once.
-          const StickState shown =
-              game.opponent() == Opponent::Human ? StickState::LastMove : StickState::Drawn;
-          Require(!free || game.sticks().GetStickState(index) == shown,
-                  "the pressed stick is not shown as it should be");
-          ++stats.presses;
-        } else if (tryAnyway) {
-          TryNotOffered(game, observer, "a press", [&] { game.DrawStick(index); });
-          ++stats.notOffered;
-        }
+      case command::kBlueFirst:
+      case command::kYellowFirst:
+      case command::kRandomFirst: {
+        const auto first = static_cast<FirstPlayer>(byte - command::kBlueFirst);
+        Command(game.CanChooseOptions(), "choosing who goes first",
+                [&] { game.ChooseOption(first); });
         break;
       }
+      case command::kHelp:
+        Command(game.CanShowHelp(), "help", [&] { game.ShowHelp(); });
+        break;
+      case command::kOk:
+        Command(game.CanCloseHelp(), "closing help", [&] { game.CloseHelp(); });
+        break;
+      default:
+        Press(byte);
+        break;
     }
-    invariants.Check(game);
-    if (!fullSeen && game.BoardFull()) {
+    anyway = false;
+    if (check) invariants.Check(game);
+    if (!fullSeen && game.TakesPresses() && game.BoardFull()) {
       fullSeen = true;
       ++stats.fullBoards;
     }
   }
-  return stats;
+};
+
+CommandPlayer::CommandPlayer(std::uint8_t seed, bool check)
+    : parts_(std::make_unique<Parts>(seed, check)) {
+  parts_->game.NewGame();
+  if (check) parts_->invariants.NewGame(parts_->game);
+  parts_->stats.games = 1;
+}
+
+CommandPlayer::~CommandPlayer() = default;
+
+void CommandPlayer::Run(std::uint8_t byte) { parts_->Run(byte); }
+const Game& CommandPlayer::game() const { return parts_->game; }
+const CommandStats& CommandPlayer::stats() const { return parts_->stats; }
+
+CommandStats PlayCommands(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {};
+  CommandPlayer player(bytes.front());
+  for (std::uint8_t byte : bytes.subspan(1)) player.Run(byte);
+  return player.stats();
+}
+
+void PlayOn(std::vector<std::uint8_t>& bytes, std::size_t maxSize, std::minstd_rand& random) {
+  if (bytes.empty()) bytes.push_back(static_cast<std::uint8_t>(random()));
+  CommandPlayer player(bytes.front(), false);
+  for (std::size_t at = 1; at < bytes.size(); ++at) player.Run(bytes.at(at));
+  const Game& game = player.game();
+  auto append = [&](std::uint8_t byte) {
+    if (bytes.size() >= maxSize) return false;
+    bytes.push_back(byte);
+    player.Run(byte);
+    return true;
+  };
+  if (game.CanCloseHelp() && !append(command::kOk)) return;
+  if (game.CanStartPlay() && !append(command::kContinue)) return;
+  std::vector<std::uint8_t> free;
+  while (game.TakesPresses() && !game.BoardFull()) {
+    free.clear();
+    const std::array<StickState, kSlotCount>& states = game.sticks().states();
+    for (std::size_t k = 0; k < states.size(); ++k) {
+      if (states.at(k) == StickState::Free) free.push_back(static_cast<std::uint8_t>(k));
+    }
+    if (!append(free.at(random() % free.size()))) return;
+  }
 }
 
 }  // namespace quelt::testing

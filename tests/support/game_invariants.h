@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -24,44 +25,51 @@ class GameInvariants {
     Check(game);
   }
 
-  // Throws std::logic_error naming the first broken rule.
+  // Throws std::logic_error naming the first broken rule. Reads the board once, and the cells'
+  // sides from tables worked out once, so that it is cheap enough to run after every command
+  // of a fuzzed game.
   void Check(const Game& game) {
-    const StickBoard& sticks = game.sticks();
+    const Layout& layout = TheLayout();
+    const std::array<StickState, kSlotCount>& states = game.sticks().states();
     int lastMoves = 0;
     int free = 0;
-    for (StickIndex i = 0; i < kSlotCount; ++i) {
-      const StickState state = sticks.GetStickState(i);
-      const auto at = static_cast<std::size_t>(i);
+    std::array<std::uint8_t, kSlotCount> drawn{};  // 1 for a drawn stick or the last move
+    auto spare = layout.spare.begin();
+    auto drawnBefore = drawnThisGame_.begin();
+    auto drawnNow = drawn.begin();
+    for (int i = 0; const StickState state : states) {
+      if ((state == StickState::Hidden) != *spare) {
+        Fail(*spare ? "spare slot " + Num(i) + " shows" : "stick " + Num(i) + " is missing");
+      }
       lastMoves += state == StickState::LastMove ? 1 : 0;
-      if (IsSpareSlot(i) && state != StickState::Hidden) Fail("spare slot " + Num(i) + " shows");
-      if (!IsSpareSlot(i) && state == StickState::Hidden) Fail("stick " + Num(i) + " is missing");
       if (state == StickState::Free) {
         ++free;
-        if (drawnThisGame_.at(at)) Fail("stick " + Num(i) + " went back to free");
+        if (*drawnBefore) Fail("stick " + Num(i) + " went back to free");
       }
-      if (state == StickState::Drawn || state == StickState::LastMove) drawnThisGame_.at(at) = true;
+      *drawnNow = state == StickState::Drawn || state == StickState::LastMove ? 1 : 0;
+      *drawnBefore = *drawnBefore || *drawnNow != 0;
+      ++i, ++spare, ++drawnBefore, ++drawnNow;
     }
     if (lastMoves > 1) Fail(Num(lastMoves) + " sticks marked as the last move");
     if (game.Score(Player::Blue) + game.Score(Player::Yellow) > kCellCount) Fail("scores too high");
 
     // Every closed cell, and only a closed cell, is claimed; the scores count the claims.
     std::array<int, 2> claims{};
-    for (int row = 0; row < kGridSize; ++row) {
-      for (int column = 0; column < kGridSize; ++column) {
-        const Cell cell{row, column};
-        const std::optional<Player> owner = game.ClaimedBy(cell);
-        if (owner) ++claims.at(static_cast<std::size_t>(*owner));
-        bool closed = OnBoard(sticks, cell);
-        const CellSideIndexes s = CellSides(row, column);
-        for (StickIndex side : {s.top, s.bottom, s.left, s.right}) {
-          const StickState state = sticks.GetStickState(side);
-          closed = closed && (state == StickState::Drawn || state == StickState::LastMove);
-        }
-        if (closed != owner.has_value()) {
-          Fail("cell (" + Num(row) + ", " + Num(column) + ") is " +
-               (closed ? "closed but unclaimed" : "claimed but not closed"));
-        }
+    // The cells on the board stay where the octagon has them, since the spare slots stay
+    // hidden (checked above): a cell is closed when it is on the board with all four sides
+    // drawn.
+    auto cellLayout = layout.cells.begin();
+    for (int cell = 0; const std::optional<Player>& owner : game.claims()) {
+      if (owner) ++claims.at(static_cast<std::size_t>(*owner));
+      int sidesDrawn = 0;
+      for (StickIndex side : cellLayout->sides)
+        sidesDrawn += drawn.at(static_cast<std::size_t>(side));
+      const bool closed = cellLayout->onBoard && sidesDrawn == 4;
+      if (closed != owner.has_value()) {
+        Fail("cell (" + Num(cell / kGridSize) + ", " + Num(cell % kGridSize) + ") is " +
+             (closed ? "closed but unclaimed" : "claimed but not closed"));
       }
+      ++cell, ++cellLayout;
     }
     if (claims.at(0) != game.Score(Player::Blue) || claims.at(1) != game.Score(Player::Yellow)) {
       Fail("the scores are not the cells claimed");
@@ -69,7 +77,7 @@ class GameInvariants {
     if (free == 0 && claims.at(0) + claims.at(1) != kCellCount) Fail("full board without 76");
     if (game.BoardFull() != (free == 0)) Fail("BoardFull disagrees with the free sticks");
     if (game.phase() != Phase::Play &&
-        (sticks != FreshBoard() || claims.at(0) + claims.at(1) != 0 ||
+        (states != layout.fresh || claims.at(0) + claims.at(1) != 0 ||
          game.PlayerToMove() != Player::Blue)) {
       Fail("outside play the board is not fresh for Blue");
     }
@@ -80,6 +88,37 @@ class GameInvariants {
   }
 
  private:
+  // What every board shares: the spare slots, each cell (row by row) with its four sides and
+  // whether it lies on the octagon, and the fresh octagon.
+  struct CellLayout {
+    std::array<StickIndex, 4> sides;
+    bool onBoard;
+  };
+  struct Layout {
+    std::array<bool, kSlotCount> spare{};
+    std::array<CellLayout, kGridSize * kGridSize> cells{};
+    std::array<StickState, kSlotCount> fresh{};
+  };
+  static const Layout& TheLayout() {
+    static const Layout layout = [] {
+      Layout l;
+      for (StickIndex i = 0; i < kSlotCount; ++i) {
+        l.spare.at(static_cast<std::size_t>(i)) = IsSpareSlot(i);
+      }
+      const StickBoard fresh = FreshBoard();
+      for (int row = 0; row < kGridSize; ++row) {
+        for (int column = 0; column < kGridSize; ++column) {
+          const CellSideIndexes s = CellSides(row, column);
+          l.cells.at(static_cast<std::size_t>(kGridSize * row + column)) = {
+              {s.top, s.bottom, s.left, s.right}, OnBoard(fresh, {row, column})};
+        }
+      }
+      l.fresh = fresh.states();
+      return l;
+    }();
+    return layout;
+  }
+
   static std::string Num(int n) { return std::to_string(n); }
   [[noreturn]] static void Fail(const std::string& what) {
     throw std::logic_error("game invariant broken: " + what);

@@ -41,13 +41,7 @@ inline GameState StateOf(const Game& game) {
                   game.sticks(),
                   {game.Score(Player::Blue), game.Score(Player::Yellow)},
                   game.PlayerToMove(),
-                  {}};
-  for (int row = 0; row < kGridSize; ++row) {
-    for (int column = 0; column < kGridSize; ++column) {
-      state.claimed.at(static_cast<std::size_t>(kGridSize * row + column)) =
-          game.ClaimedBy({row, column});
-    }
-  }
+                  game.claims()};
   return state;
 }
 
