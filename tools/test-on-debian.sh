@@ -211,14 +211,22 @@ if [[ $(wc -l <<< "$test_command") != 1 || $test_command != *tools/run-tests.sh*
 fi
 
 # Runs bash in the chroot in a process namespace of its own: whatever it leaves running ends with
-# it. The environment is a root login's, with the QUELT_* variables of this one.
+# it. That bash is the namespace's first process and runs the command as its child (a first
+# process gets no signal it has no handler for). The environment is a root login's, with the
+# QUELT_* variables of this one. It runs in the background, so that Ctrl-C reaches this
+# script's trap at once (unshare itself waits through it).
 in_chroot() {
-  local vars=()
-  while IFS= read -r v; do vars+=("$v"); done < <(env | grep '^QUELT_' | grep -v '^QUELT_CHROOT_NAMESPACE=')
+  local vars=() v pid
+  while IFS= read -r v; do vars+=("$v"); done < <(env | grep '^QUELT_' |
+    grep -v '^QUELT_CHROOT_NAMESPACE=')
   unshare --pid --fork --kill-child --mount-proc="$root/proc" \
     chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash \
-    TERM="${TERM:-dumb}" LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    "${vars[@]}" bash -c "cd $work && $1"
+    TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    "${vars[@]}" bash -c "cd $work && { $1
+}; status=\$?; exit \$status" &
+  pid=$!
+  wait "$pid"
 }
 
 # The window, shown and left again as a player would: the play command runs under Xvfb; when the
