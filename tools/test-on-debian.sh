@@ -276,7 +276,10 @@ in_chroot "apt-get update -qq && source tools/packages.sh &&
   quelt_apt_install_recorded /root/driver-packages xvfb xauth xdotool > /dev/null"
 QUELT_README_PLAY=$play in_chroot \
   "xvfb-run -a -s '-screen 0 1024x768x24' bash /root/play-check.sh \"\$QUELT_README_PLAY\""
-in_chroot "source tools/packages.sh && quelt_remove_recorded /root/driver-packages > /dev/null"
+# The play command has since installed packages that need some of the same libraries: the
+# driver's three go again with what nothing else needs.
+in_chroot "apt-mark auto \$(cut -d' ' -f1 /root/driver-packages) > /dev/null &&
+  apt-get purge -qq --autoremove xvfb xauth xdotool > /dev/null"
 echo "play command passed after $(elapsed)"
 
 echo "== the README's test command in the chroot: $test_command"
