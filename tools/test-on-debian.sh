@@ -95,6 +95,25 @@ if ! timeout 60 /usr/lib/apt/apt-helper download-file "$mirror/dists/$release/In
 fi
 rm -f "$probe"
 
+# The README's two commands: the one line of its first and of its second sh block.
+readme_command() {
+  awk -v want="$1" '
+    /^```sh$/ { block++; inside = 1; next }
+    /^```$/ { inside = 0; next }
+    inside && block == want && !/^#/ && NF { print }' "$top/README.md"
+}
+play=$(readme_command 1)
+test_command=$(readme_command 2)
+if [[ $(wc -l <<< "$play") != 1 || $play != *./build/quelt* ]]; then
+  echo "quelt: cannot read the play command from README.md (its first sh block): '$play'" >&2
+  exit 1
+fi
+if [[ $(wc -l <<< "$test_command") != 1 || $test_command != *tools/run-tests.sh* ]]; then
+  echo "quelt: cannot read the test command from README.md (its second sh block):" \
+    "'$test_command'" >&2
+  exit 1
+fi
+
 root=$top/build-chroot-$release
 record=$(mktemp "${TMPDIR:-/tmp}/quelt-chroot-packages.XXXXXX")
 bootstrap_log=$(mktemp "${TMPDIR:-/tmp}/quelt-debootstrap.XXXXXX")
@@ -106,11 +125,17 @@ chroot_mounts() {
 remove_chroot() {
   [[ -e $root ]] || return 0
   local m
-  # Processes still running inside (their root is the chroot) end first.
-  for p in /proc/[0-9]*; do
-    if [[ $(readlink "$p/root" 2> /dev/null) == "$root" ]]; then
-      kill -KILL "${p#/proc/}" 2> /dev/null || true
-    fi
+  # Processes still running inside (their root is the chroot) end first: asked to, so that an X
+  # server removes its lock from the shared /tmp, and then killed.
+  local signal pids
+  for signal in TERM KILL; do
+    pids=()
+    for p in /proc/[0-9]*; do
+      [[ $(readlink "$p/root" 2> /dev/null) == "$root" ]] && pids+=("${p#/proc/}")
+    done
+    ((${#pids[@]} > 0)) || break
+    kill -"$signal" "${pids[@]}" 2> /dev/null || true
+    [[ $signal == KILL ]] || sleep 3
   done
   while read -r m; do
     if [[ -n $m ]]; then umount "$m" 2> /dev/null || umount -l "$m" || true; fi
@@ -190,25 +215,6 @@ if [[ $(git -C "$root$work" rev-parse HEAD) != "$head" ]]; then
 fi
 [[ -z $(git -C "$top" status --porcelain --untracked-files=no) ]] ||
   echo "note: changes not yet committed are not in the chroot"
-
-# The README's two commands: the one line of its first and of its second sh block.
-readme_command() {
-  awk -v want="$1" '
-    /^```sh$/ { block++; inside = 1; next }
-    /^```$/ { inside = 0; next }
-    inside && block == want && !/^#/ && NF { print }' "$top/README.md"
-}
-play=$(readme_command 1)
-test_command=$(readme_command 2)
-if [[ $(wc -l <<< "$play") != 1 || $play != *./build/quelt* ]]; then
-  echo "quelt: cannot read the play command from README.md (its first sh block): '$play'" >&2
-  exit 1
-fi
-if [[ $(wc -l <<< "$test_command") != 1 || $test_command != *tools/run-tests.sh* ]]; then
-  echo "quelt: cannot read the test command from README.md (its second sh block):" \
-    "'$test_command'" >&2
-  exit 1
-fi
 
 # Runs bash in the chroot in a process namespace of its own: whatever it leaves running ends with
 # it. That bash is the namespace's first process and runs the command as its child (a first
