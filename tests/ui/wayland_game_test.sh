@@ -4,7 +4,8 @@
 #
 # The game itself as a Wayland client: it must ask the compositor for its window with the title
 # "Quelt v1.00", the app id of its desktop entry (so Wayland desktops show its name and icon)
-# and one fixed size, 347 wide, and print nothing on standard error.
+# and one fixed size, its content 347 wide with or without the frame Qt draws, and print nothing
+# on standard error.
 #
 #   tools/wayland-session.sh bash tests/ui/wayland_game_test.sh PATH_TO_QUELT
 set -euo pipefail
@@ -26,20 +27,48 @@ sleep 0.5 # the window's first frame
 kill -TERM "$game"
 wait "$game" || true
 
-requests=$(grep -o 'rq xdg_toplevel@[0-9]*\.set_[a-z_]*(.*)' "$log" | sed 's/^rq xdg_toplevel@[0-9]*\.//')
+# The newest top-level window's requests, the last value of each. Weston 10 logs
+# "client 0x... rq ...", weston 14 "client 0x... (PID n) rq ...".
+toplevel=$(grep -o 'rq xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$log" | tail -n1 || true)
+if [[ ! $toplevel =~ ^rq\ (xdg_surface@[0-9]+)\.get_toplevel\(new\ id\ (xdg_toplevel@[0-9]+)\)$ ]]; then
+  echo "FAIL: the log holds no top-level window the script can read" >&2
+  exit 1
+fi
+surface=${BASH_REMATCH[1]}
+toplevel=${BASH_REMATCH[2]}
+requests=$(grep -oE "rq ($toplevel|$surface)\.set_[a-z_]*\(.*\)" "$log" | sed 's/^rq //')
 echo "$requests"
+last() { sed -n "s/^$1\.$2(\(.*\))\$/\1/p" <<< "$requests" | tail -n1; }
 failed=0
-for expected in 'set_title("Quelt v1.00")' 'set_app_id("org.quelt.Quelt")'; do
-  if ! grep -qxF "$expected" <<< "$requests"; then
-    echo "FAIL: the window did not ask for $expected" >&2
-    failed=1
-  fi
-done
-min=$(sed -n 's/^set_min_size(\(.*\))$/\1/p' <<< "$requests")
-max=$(sed -n 's/^set_max_size(\(.*\))$/\1/p' <<< "$requests")
-if [[ -z $min || $min != "$max" || $min != 347,* || ${min#347, } -le 347 ]]; then
-  echo "FAIL: the window did not ask for one fixed size 347 by more than 347 (least $min, most $max)" >&2
+fail() {
+  echo "FAIL: $*" >&2
   failed=1
+}
+title=$(last "$toplevel" set_title)
+app_id=$(last "$toplevel" set_app_id)
+[[ $title == '"Quelt v1.00"' ]] || fail "the window's title is ${title:-missing}, not \"Quelt v1.00\""
+[[ $app_id == '"org.quelt.Quelt"' ]] || fail "the window's app id is ${app_id:-missing}, not \"org.quelt.Quelt\""
+# One fixed size: the least and the most the same, either the content (347 wide, the menu bar
+# and 347 high), as Qt 6.4 sends it, or the content and the frame Qt draws around it, which is
+# then the window geometry Qt itself gives the compositor, as Qt 6.8 does. The window suite
+# (ui_window_tests) checks that frame against the window's own margins.
+min=$(last "$toplevel" set_min_size)
+max=$(last "$toplevel" set_max_size)
+geometry=$(last "$surface" set_window_geometry)
+size='^([0-9]+), ([0-9]+)$'
+if [[ ! $min =~ $size ]]; then
+  fail "the window's least size is malformed or missing: '$min'"
+elif [[ $max != "$min" ]]; then
+  fail "the window's least size ($min) and most size (${max:-missing}) differ: it can be resized"
+else
+  width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+  if ((width == 347 && height > 347)); then
+    : # the content alone
+  elif [[ ! $geometry =~ ^-?[0-9]+,\ -?[0-9]+,\ ([0-9]+),\ ([0-9]+)$ ]]; then
+    fail "the window is fixed at $min, not 347 wide, and its window geometry is malformed or missing: '$geometry'"
+  elif ((BASH_REMATCH[1] != width || BASH_REMATCH[2] != height || width < 347 || height <= 347)); then
+    fail "the window is fixed at $min: neither the content (347 by more than 347) nor its window geometry ($geometry)"
+  fi
 fi
 if [[ -s $errors ]]; then
   echo "FAIL: the game printed on standard error:" >&2

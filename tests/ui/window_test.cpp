@@ -33,41 +33,65 @@ QImage Region(const QImage& client, const QRect& boardRect) {
 }
 
 // What the Wayland compositor was asked for the newest top-level window, read from its log of
-// the protocol requests (tools/wayland-session.sh keeps one): the title, and the least and the
-// most size, which must both be `fixed`.
-void CompositorWasAskedForAFixedSize(QSize fixed) {
+// the protocol requests (tools/wayland-session.sh keeps one), the last value of each: the title,
+// and the least and the most size, which must be one size. That size is the window's content, or
+// the content and the frame Qt draws around it (`frame`, as the window reports its margins), as
+// Qt 6.8 sends it; then Qt must also have given the compositor that size as the window's own.
+// Weston 10 logs `client 0x... rq ...`, weston 14 `client 0x... (PID n) rq ...`.
+void CompositorWasAskedForAFixedSize(QSize content, QMargins frame) {
   const QString path = qEnvironmentVariable("QUELT_WAYLAND_PROTOCOL_LOG");
   if (path.isEmpty()) QSKIP("no log of the compositor's protocol requests to read");
   QFile file(path);
   QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  // The newest window is the newest xdg_toplevel; its requests follow on the same object.
-  static const QRegularExpression created(QStringLiteral(
-      R"(client (0x[0-9a-f]+) rq xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))"));
-  qsizetype from = -1;
-  QString request;
-  for (qsizetype i = lines.size() - 1; i >= 0 && from < 0; --i) {
-    const QRegularExpressionMatch m = created.match(lines.at(i));
-    if (m.hasMatch()) {
-      from = i;
-      request = QStringLiteral("client %1 rq %2.").arg(m.captured(1), m.captured(2));
+  static const QRegularExpression requestLine(QStringLiteral(
+      R"(client (0x[0-9a-f]+)(?: \(PID \d+\))? rq ((?:xdg_toplevel|xdg_surface)@\d+)\.(\w+)\((.*)\)$)"));
+  static const QRegularExpression created(QStringLiteral(R"(^new id (xdg_toplevel@\d+)$)"));
+  static const QRegularExpression sizePair(QStringLiteral(R"(^(\d+), (\d+)$)"));
+  static const QRegularExpression rectangle(QStringLiteral(R"(^-?\d+, -?\d+, (\d+), (\d+)$)"));
+  // The newest window is the newest xdg_toplevel; its requests follow on the same object, its
+  // window geometry on the xdg_surface that made it.
+  QString client, toplevel, surface, minSize, maxSize, title, geometry;
+  int seen = 0;
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch m = requestLine.match(line);
+    if (!m.hasMatch()) continue;
+    ++seen;
+    const QString object = m.captured(2), call = m.captured(3), arguments = m.captured(4);
+    const QRegularExpressionMatch made = created.match(arguments);
+    if (call == QLatin1String("get_toplevel") && made.hasMatch()) {
+      client = m.captured(1);
+      surface = object;
+      toplevel = made.captured(1);
+      minSize = maxSize = title = geometry = QString();
+      continue;
     }
+    if (m.captured(1) != client) continue;
+    if (object == toplevel && call == QLatin1String("set_min_size")) minSize = arguments;
+    if (object == toplevel && call == QLatin1String("set_max_size")) maxSize = arguments;
+    if (object == toplevel && call == QLatin1String("set_title")) title = arguments;
+    if (object == surface && call == QLatin1String("set_window_geometry")) geometry = arguments;
   }
-  QVERIFY2(from >= 0, "the compositor saw no top-level window");
-  QString minSize, maxSize, title;
-  for (qsizetype i = from + 1; i < lines.size(); ++i) {
-    const qsizetype at = lines.at(i).indexOf(request);
-    if (at < 0) continue;
-    const QString call = lines.at(i).mid(at + request.size());
-    if (call.startsWith(QLatin1String("destroy("))) break;
-    if (call.startsWith(QLatin1String("set_min_size("))) minSize = call;
-    if (call.startsWith(QLatin1String("set_max_size("))) maxSize = call;
-    if (call.startsWith(QLatin1String("set_title("))) title = call;
-  }
-  const QString size = QStringLiteral("(%1, %2)").arg(fixed.width()).arg(fixed.height());
-  QCOMPARE(minSize, QStringLiteral("set_min_size") + size);
-  QCOMPARE(maxSize, QStringLiteral("set_max_size") + size);
-  QCOMPARE(title, QStringLiteral("set_title(\"Quelt v1.00\")"));
+  QVERIFY2(seen > 0, "the log holds no request line it can read");
+  QVERIFY2(!toplevel.isEmpty(), "the compositor saw no top-level window");
+  QCOMPARE(title, QStringLiteral("\"Quelt v1.00\""));
+  const QRegularExpressionMatch least = sizePair.match(minSize);
+  QVERIFY2(least.hasMatch(), qPrintable(QStringLiteral("least size: \"%1\"").arg(minSize)));
+  QCOMPARE(maxSize, minSize);
+  const QSize fixed(least.captured(1).toInt(), least.captured(2).toInt());
+  const QSize framed = content.grownBy(frame);
+  if (fixed == content) return;
+  QVERIFY2(fixed == framed, qPrintable(QStringLiteral("fixed at %1 by %2, not the content %3 by "
+                                                      "%4 nor with its frame %5 by %6")
+                                           .arg(fixed.width())
+                                           .arg(fixed.height())
+                                           .arg(content.width())
+                                           .arg(content.height())
+                                           .arg(framed.width())
+                                           .arg(framed.height())));
+  const QRegularExpressionMatch own = rectangle.match(geometry);
+  QVERIFY2(own.hasMatch(), qPrintable(QStringLiteral("window geometry: \"%1\"").arg(geometry)));
+  QCOMPARE(QSize(own.captured(1).toInt(), own.captured(2).toInt()), fixed);
 }
 
 // Starts a game between two people and closes cell (2, 2) with its four sides: Blue, Yellow,
@@ -589,7 +613,7 @@ void WindowTest::windowIsFixedAt347By347BelowTheMenuBar() {
   QCOMPARE(form.windowHandle()->maximumSize(), fixed);
 
   if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    CompositorWasAskedForAFixedSize(fixed);
+    CompositorWasAskedForAFixedSize(fixed, form.windowHandle()->frameMargins());
     return;
   }
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
