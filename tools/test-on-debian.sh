@@ -218,9 +218,11 @@ fi
 
 # Runs bash in the chroot in a process namespace of its own: whatever it leaves running ends with
 # it. That bash is the namespace's first process and runs the command as its child (a first
-# process gets no signal it has no handler for). The environment is a root login's, with the
-# QUELT_* variables of this one. It runs in the background, so that Ctrl-C reaches this
-# script's trap at once (unshare itself waits through it).
+# process gets no signal it has no handler for); afterwards it gives what the command left
+# ending up to 10 seconds to end (xvfb-run, for one, does not wait for its X server to remove
+# its lock from /tmp). The environment is a root login's, with the QUELT_* variables of this
+# one. It runs in the background, so that Ctrl-C reaches this script's trap at once (unshare
+# itself waits through it).
 in_chroot() {
   local vars=() v pid
   while IFS= read -r v; do vars+=("$v"); done < <(env | grep '^QUELT_' |
@@ -230,7 +232,13 @@ in_chroot() {
     TERM="${TERM:-dumb}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     "${vars[@]}" bash -c "cd $work && { $1
-}; status=\$?; exit \$status" &
+}; status=\$?
+for ((i = 0; i < 100; i++)); do
+  left=(/proc/[0-9]*)
+  ((\${#left[@]} > 1)) || break
+  sleep 0.1
+done
+exit \$status" &
   pid=$!
   wait "$pid"
 }
