@@ -17,6 +17,8 @@ source "$(dirname "$0")/packages.sh"
 play=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's Gui package looks for xkbcommon's headers (its keyboard support) whenever it is found.
+  libxkbcommon-dev
   libcanberra-dev
   fonts-dejavu-core fonts-comic-neue sound-theme-freedesktop
 )
@@ -27,7 +29,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool
   weston qt6-wayland pulseaudio pulseaudio-utils libcanberra-pulse
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-dev valgrind
   desktop-file-utils appstream lintian python3
 )
 

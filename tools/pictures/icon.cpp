@@ -9,7 +9,9 @@
 // each part draws a black line along its own edge.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "pictures.h"
 #include "raster.h"
@@ -66,9 +68,12 @@ double WireDistance(double x, double y) {
                   SegmentDistance(x, y, 18.5, 22.4, 19.5, 12.5));
 }
 
-// Draws the bulb at `scale` pixels per grid unit with ink lines `line` pixels wide.
-QImage Render(int scale, double line) {
-  const int size = 32 * scale;
+// Draws the bulb at `scale` pixels per grid unit with ink lines `line` pixels wide. Below one
+// pixel per unit (the 24 pixel icon) the wires and filament stay a pixel wide; below three
+// quarters of one the glow and the hot spots are left out, which would only blur the filament.
+QImage Render(double scale, double line) {
+  const int size = static_cast<int>(std::lround(32 * scale));
+  const bool details = scale >= 0.75;
   RegionMap map(size, size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -83,7 +88,9 @@ QImage Render(int scale, double line) {
   const QRgb grey = qRgb(168, 168, 168);
   const QRgb light_grey = qRgb(208, 208, 208);
   const QRgb olive = qRgb(128, 128, 0);
-  const double thin = 0.5;  // half width of wires and filament, in grid units
+  // Half width of wires and filament, and radius of the hot spots, in grid units.
+  const double thin = std::max(0.5, 0.5 / scale);
+  const double hot_radius = std::max(0.6, 0.6 / scale);
 
   QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
@@ -101,12 +108,12 @@ QImage Render(int scale, double line) {
         const double glow = Clamp01(1.0 - std::sqrt(ex * ex + ey * ey));
         // The glow keeps a hair's breadth off the filament so the filament stands out in it.
         const double filament = FilamentDistance(gx, gy);
-        if (0.7 * glow > BayerThreshold(x, y) && filament > 1.1) c = yellow;
+        if (details && 0.7 * glow > BayerThreshold(x, y) && filament > 1.1) c = yellow;
         if (WireDistance(gx, gy) <= thin) c = black;
         if (filament <= thin) c = yellow;
         for (const auto& hot : kHotSpots) {
           const double dx = gx - hot[0], dy = gy - hot[1];
-          if (dx * dx + dy * dy <= 0.6 * 0.6) c = red;
+          if (details && dx * dx + dy * dy <= hot_radius * hot_radius) c = red;
         }
       } else if (part == kCollar) {
         c = gy < 23.4 ? light_grey : grey;
@@ -123,9 +130,68 @@ QImage Render(int scale, double line) {
 
 QImage MakeIcon(int scale) { return Render(scale, scale); }
 
+// At 16 pixels the outlines and both wires would take most of the drawn bulb, so it is drawn
+// pixel by pixel: the glass, a filament arch with two hot spots on its wires, the light and dark
+// grey collar, and the olive base with its black band and tip.
+constexpr std::array<const char*, 16> kBulb16 = {
+    ".....kkkkkk.....",  //
+    "...kkwwwwwwkk...",  //
+    "..kwwwwwwwwwwk..",  //
+    ".kwwwwyyyywwwwk.",  //
+    ".kwwwyrwwrywwwk.",  //
+    ".kwwwykwwkywwwk.",  //
+    ".kwwwwkwwkwwwwk.",  //
+    "..kwwwkwwkwwwk..",  //
+    "...kwwkwwkwwk...",  //
+    "....kwkwwkwk....",  //
+    "....kggggggk....",  //
+    "....kGGGGGGk....",  //
+    "....kooooook....",  //
+    "....kkkkkkkk....",  //
+    "....kooooook....",  //
+    ".....kkkkkk.....",  //
+};
+
+QImage DrawBulb16() {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      switch (std::string_view(kBulb16.at(y)).at(x)) {
+        case 'k':
+          image.setPixel(x, y, qRgb(0, 0, 0));
+          break;
+        case 'w':
+          image.setPixel(x, y, qRgb(255, 255, 255));
+          break;
+        case 'y':
+          image.setPixel(x, y, qRgb(255, 255, 0));
+          break;
+        case 'r':
+          image.setPixel(x, y, qRgb(255, 0, 0));
+          break;
+        case 'g':
+          image.setPixel(x, y, qRgb(208, 208, 208));
+          break;
+        case 'G':
+          image.setPixel(x, y, qRgb(168, 168, 168));
+          break;
+        case 'o':
+          image.setPixel(x, y, qRgb(128, 128, 0));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return image;
+}
+
+QImage MakeSmallIcon(int size) { return size == 16 ? DrawBulb16() : Render(size / 32.0, 1.0); }
+
 QImage MakeSmoothIcon(int size) {
   constexpr int kOversample = 4;
-  const int scale = size / 32;
+  const double scale = size / 32.0;
   return Downsample(Render(scale * kOversample, 0.75 * scale * kOversample), kOversample);
 }
 

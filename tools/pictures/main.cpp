@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
       {"icon.png", pictures::MakeIcon(1), true},
       {"icon@2x.png", pictures::MakeIcon(2), true},
       {"icon_128.png", pictures::MakeSmoothIcon(128), false},
+      // The other sizes a desktop's icon theme asks for, each drawn at its size.
+      {"icon_16.png", pictures::MakeSmallIcon(16), true},
+      {"icon_24.png", pictures::MakeSmallIcon(24), true},
+      {"icon_48.png", pictures::MakeSmoothIcon(48), false},
+      {"icon_64.png", pictures::MakeSmoothIcon(64), false},
+      {"icon_256.png", pictures::MakeSmoothIcon(256), false},
       {"logo.png", pictures::MakeLogo(1), true},
       {"logo@2x.png", pictures::MakeLogo(2), true},
       // The paper is on screen all the game: in 256 colours it is within a few levels of its
