@@ -38,52 +38,76 @@ QImage Region(const QImage& client, const QRect& boardRect) {
 // the content and the frame Qt draws around it (`frame`, as the window reports its margins), as
 // Qt 6.8 sends it; then Qt must also have given the compositor that size as the window's own.
 // Weston 10 logs `client 0x... rq ...`, weston 14 `client 0x... (PID n) rq ...`.
-void CompositorWasAskedForAFixedSize(QSize content, QMargins frame) {
-  const QString path = qEnvironmentVariable("QUELT_WAYLAND_PROTOCOL_LOG");
-  if (path.isEmpty()) QSKIP("no log of the compositor's protocol requests to read");
+// The requests of the newest top-level window, the last value of each, as the log holds them.
+struct ToplevelRequests {
+  int seen = 0;  // request lines read
+  QString toplevel, minSize, maxSize, title, geometry;
+};
+
+ToplevelRequests ReadProtocolLog(const QString& path) {
   QFile file(path);
-  QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("cannot read %s", qPrintable(path));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   static const QRegularExpression requestLine(
       QStringLiteral(R"(client (0x[0-9a-f]+)(?: \(PID \d+\))? rq (xdg_\w+@\d+)\.(\w+)\((.*)\)$)"));
   static const QRegularExpression created(QStringLiteral(R"(^new id (xdg_toplevel@\d+)$)"));
-  static const QRegularExpression sizePair(QStringLiteral(R"(^(\d+), (\d+)$)"));
-  static const QRegularExpression rectangle(QStringLiteral(R"(^-?\d+, -?\d+, (\d+), (\d+)$)"));
   // The newest window is the newest xdg_toplevel; its requests follow on the same object, its
   // window geometry on the xdg_surface that made it.
-  QString client, toplevel, surface, minSize, maxSize, title, geometry;
-  int seen = 0;
+  ToplevelRequests r;
+  QString client, surface;
   for (const QString& line : lines) {
     const QRegularExpressionMatch m = requestLine.match(line);
     if (!m.hasMatch()) continue;
-    ++seen;
+    ++r.seen;
     const QString object = m.captured(2), call = m.captured(3), arguments = m.captured(4);
     const QRegularExpressionMatch made = created.match(arguments);
     if (call == QLatin1String("get_toplevel") && made.hasMatch()) {
       client = m.captured(1);
       surface = object;
-      toplevel = made.captured(1);
-      minSize = maxSize = title = geometry = QString();
+      r.toplevel = made.captured(1);
+      r.minSize = r.maxSize = r.title = r.geometry = QString();
       continue;
     }
     if (m.captured(1) != client) continue;
-    if (object == toplevel && call == QLatin1String("set_min_size")) minSize = arguments;
-    if (object == toplevel && call == QLatin1String("set_max_size")) maxSize = arguments;
-    if (object == toplevel && call == QLatin1String("set_title")) title = arguments;
-    if (object == surface && call == QLatin1String("set_window_geometry")) geometry = arguments;
+    if (object == r.toplevel && call == QLatin1String("set_min_size")) r.minSize = arguments;
+    if (object == r.toplevel && call == QLatin1String("set_max_size")) r.maxSize = arguments;
+    if (object == r.toplevel && call == QLatin1String("set_title")) r.title = arguments;
+    if (object == surface && call == QLatin1String("set_window_geometry")) r.geometry = arguments;
   }
-  QVERIFY2(seen > 0, "the log holds no request line it can read");
-  QVERIFY2(!toplevel.isEmpty(), "the compositor saw no top-level window");
-  QCOMPARE(title, QStringLiteral("\"Quelt v1.00\""));
-  const QRegularExpressionMatch least = sizePair.match(minSize);
-  QVERIFY2(least.hasMatch(), qPrintable(QStringLiteral("least size: \"%1\"").arg(minSize)));
-  QCOMPARE(maxSize, minSize);
+  return r;
+}
+
+void CompositorWasAskedForAFixedSize(QSize content, QMargins frame) {
+  const QString path = qEnvironmentVariable("QUELT_WAYLAND_PROTOCOL_LOG");
+  if (path.isEmpty()) QSKIP("no log of the compositor's protocol requests to read");
+  static const QRegularExpression sizePair(QStringLiteral(R"(^(\d+), (\d+)$)"));
+  static const QRegularExpression rectangle(QStringLiteral(R"(^-?\d+, -?\d+, (\d+), (\d+)$)"));
+  // The window's requests reach the compositor, and its log, while the window settles: Qt 6.8
+  // sends the window geometry with a later commit than the sizes. So the log is read until it
+  // holds every request the checks below look at, or for ten seconds; then they judge it.
+  ToplevelRequests r;
+  const bool complete = QTest::qWaitFor(
+      [&] {
+        r = ReadProtocolLog(path);
+        const bool sized = !r.minSize.isEmpty() && !r.maxSize.isEmpty();
+        const bool contentOnly =
+            r.minSize == QStringLiteral("%1, %2").arg(content.width()).arg(content.height());
+        return !r.title.isEmpty() && sized && (contentOnly || !r.geometry.isEmpty());
+      },
+      10000);
+  if (!complete) qWarning("in ten seconds the log never held every request the checks read");
+  QVERIFY2(r.seen > 0, "the log holds no request line it can read");
+  QVERIFY2(!r.toplevel.isEmpty(), "the compositor saw no top-level window");
+  QCOMPARE(r.title, QStringLiteral("\"Quelt v1.00\""));
+  const QRegularExpressionMatch least = sizePair.match(r.minSize);
+  QVERIFY2(least.hasMatch(), qPrintable(QStringLiteral("least size: \"%1\"").arg(r.minSize)));
+  QCOMPARE(r.maxSize, r.minSize);
   const QSize fixed(least.captured(1).toInt(), least.captured(2).toInt());
   const QSize framed = content.grownBy(frame);
   if (fixed == content) return;
   QCOMPARE(fixed, framed);
-  const QRegularExpressionMatch own = rectangle.match(geometry);
-  QVERIFY2(own.hasMatch(), qPrintable(QStringLiteral("window geometry: \"%1\"").arg(geometry)));
+  const QRegularExpressionMatch own = rectangle.match(r.geometry);
+  QVERIFY2(own.hasMatch(), qPrintable(QStringLiteral("window geometry: \"%1\"").arg(r.geometry)));
   QCOMPARE(QSize(own.captured(1).toInt(), own.captured(2).toInt()), fixed);
 }
 
