@@ -4,12 +4,19 @@
 #include "ui/display_check.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
 #include <QtGlobal>
 #include <atomic>
 #include <charconv>
@@ -17,6 +24,7 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -38,6 +46,8 @@ constexpr double kSmallestScale = 0.25;
 constexpr double kLargestScale = 8;
 // How long the start may wait for a display before it is given up.
 constexpr std::chrono::seconds kLongestStart{20};
+// How long Qt's messages stay held after the start when no window is exposed meanwhile.
+constexpr std::chrono::milliseconds kHoldAfterStart{3000};
 
 // What picks and finds the display: from the environment, or from Qt's own arguments
 // (-platform NAME and the X11 platform's -display NAME, also with two dashes).
@@ -326,10 +336,61 @@ bool IsBrokenConnection(const QString& text) {
          text.startsWith(QLatin1String("The X11 connection broke"));
 }
 
+// True when a local socket at `path` (a leading '@' for Linux's abstract names) takes a
+// connection.
+bool SocketAnswers(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  path.copy(address.sun_path, path.size());
+  if (path.front() == '@') address.sun_path[0] = '\0';
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answers =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address),
+              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) == 0;
+  close(fd);
+  return answers;
+}
+
+// Whether the display of a connection that broke still takes connections, so that it did not
+// go away itself. Unknown (true) for an X display on another host.
+bool DisplayStillAnswers(const Settings& s, bool x11) {
+  if (x11) {
+    if (!s.xDisplay) return false;
+    const std::string& name = *s.xDisplay;
+    const std::size_t colon = name.rfind(':');
+    const std::string host = name.substr(0, colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos) return false;
+    if (!host.empty() && host != "unix") return true;
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    return SocketAnswers("@/tmp/.X11-unix/X" + number) ||
+           SocketAnswers("/tmp/.X11-unix/X" + number);
+  }
+  const std::string name = s.waylandDisplay.value_or("wayland-0");
+  if (name.starts_with("/")) return SocketAnswers(name);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && SocketAnswers(std::string(runtime) + "/" + name);
+}
+
+// A display connection that broke in play, with the address space limited and the display
+// still there: the connection ran out of memory, whatever error the library gave it.
+void EndIfBrokenForWantOfMemory(const Settings& s, const QString& text) {
+  if (!IsBrokenConnection(text)) return;
+  const std::optional<unsigned long long> limit = AddressSpaceLimitMiB();
+  const bool x11 = text.startsWith(QLatin1String("The X11"));
+  if (!limit || !DisplayStillAnswers(s, x11)) return;
+  const std::string detail = std::string("the ") + (x11 ? "X11" : "Wayland") +
+                             " connection broke under the address-space limit (ulimit -v) of " +
+                             std::to_string(*limit) + " MiB, with the display still running";
+  OutOfMemory(detail.c_str());
+}
+
 // A display connection that broke while it opened: Qt ends the program right after saying so.
 [[noreturn]] void RefuseBrokenConnection(const Held& h, const QString& text) {
   if (QtSaysOutOfMemory(text)) OutOfMemory();
   const Settings& s = h.settings;
+  EndIfBrokenForWantOfMemory(s, text);
   if (text.startsWith(QLatin1String("The X11 connection broke"))) {
     Refuse("cannot open a window: the X server at " +
            (s.xDisplay ? XDisplaySetting(s) : std::string("DISPLAY")) +
@@ -368,6 +429,7 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
   }
   // A display is open: Qt's own handling, but for a failed allocation.
   if (QtSaysOutOfMemory(text)) OutOfMemory();
+  EndIfBrokenForWantOfMemory(h.settings, text);
   h.previous.load()(type, context, text);
 }
 
@@ -456,7 +518,10 @@ DisplayCheck::DisplayCheck(int argc, char** argv) {
   }
 }
 
-DisplayCheck::~DisplayCheck() { Passed(); }
+DisplayCheck::~DisplayCheck() {
+  Passed();
+  PassOnHeldMessages();
+}
 
 void DisplayCheck::Passed() {
   if (passed_) return;
@@ -469,20 +534,46 @@ void DisplayCheck::Passed() {
   h.startEnded.notify_all();
   if (h.watchdog.joinable()) h.watchdog.join();
 
-  if (QGuiApplication::instance() != nullptr) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-      const double ratio = screen->devicePixelRatio();
-      if (!IsUsableScale(ratio)) {
-        char factor[32];
-        std::snprintf(factor, sizeof factor, "%g", ratio);
-        Refuse("the scale factor of the screen " + Quoted(screen->name().toStdString()) +
-               " comes to " + factor + ", outside 0.25 to 8, from " + ScaleSettings() +
-               "; set QT_SCALE_FACTOR to a number that brings it inside");
-      }
+  if (QCoreApplication::instance() == nullptr) {
+    PassOnHeldMessages();
+    return;
+  }
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const double ratio = screen->devicePixelRatio();
+    if (!IsUsableScale(ratio)) {
+      char factor[32];
+      std::snprintf(factor, sizeof factor, "%g", ratio);
+      Refuse("the scale factor of the screen " + Quoted(screen->name().toStdString()) +
+             " comes to " + factor + ", outside 0.25 to 8, from " + ScaleSettings() +
+             "; set QT_SCALE_FACTOR to a number that brings it inside");
     }
   }
+  // A Wayland connection to a socket that is no compositor can get through the application's
+  // start and break only as the first window goes up: the messages stay held, and a broken
+  // connection counts as a failed start, until a window is first exposed or the event loop has
+  // run for a moment.
+  auto* release = new FirstExposure(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(release);
+  QTimer::singleShot(kHoldAfterStart, release, [] { PassOnHeldMessages(); });
+}
 
+DisplayCheck::FirstExposure::FirstExposure(QObject* parent) : QObject(parent) {}
+
+bool DisplayCheck::FirstExposure::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose) {
+    const auto* window = qobject_cast<QWindow*>(watched);
+    if (window != nullptr && window->isExposed()) {
+      // Once the event is handled, so that what breaks while it is drawn still counts.
+      QTimer::singleShot(0, this, [] { PassOnHeldMessages(); });
+    }
+  }
+  return false;
+}
+
+void DisplayCheck::PassOnHeldMessages() {
+  Held& h = held();
   const std::lock_guard lock(h.mutex);
+  if (!h.holding) return;
   h.holding = false;
   for (const HeldMessage& m : h.messages) PassOn(h.previous, m);
   h.messages.clear();

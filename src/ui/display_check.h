@@ -19,7 +19,8 @@
 // platform, or its display connection breaks at once, the game prints one line that says what
 // is missing (the X display, the Wayland compositor, or memory) and ends. Once a display is
 // open, Passed() refuses a screen whose scale factor, from all of Qt's settings together, comes
-// to something outside 0.25 to 8, and passes the held messages on as Qt would have sent them.
+// to something outside 0.25 to 8; the held messages go on as Qt would have sent them once a
+// window is first exposed (a connection that breaks before then still counts as a failed start).
 // From then on, a message of Qt's that reports a failed allocation ends the game with the
 // out-of-memory line (ui/out_of_memory.h).
 //
@@ -28,6 +29,7 @@
 //   displayCheck.Passed();
 #pragma once
 
+#include <QObject>
 #include <string>
 #include <string_view>
 
@@ -44,11 +46,20 @@ class DisplayCheck {
   DisplayCheck(const DisplayCheck&) = delete;
   DisplayCheck& operator=(const DisplayCheck&) = delete;
 
-  // A display is open: its screens' scale factors are checked, the held messages are passed on
-  // and Qt's own message handling is back, but for failed allocations.
+  // A display is open: its screens' scale factors are checked. The held messages are passed on,
+  // and Qt's own message handling is back but for failed allocations, once a window is first
+  // exposed or after three seconds of the event loop, whichever comes first.
   void Passed();
 
  private:
+  class FirstExposure : public QObject {
+   public:
+    explicit FirstExposure(QObject* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+  };
+
+  static void PassOnHeldMessages();
+
   bool passed_ = false;
 };
 

@@ -182,8 +182,9 @@ for c in "${cases[@]}"; do
   status=$?
   lines=$(wc -l < stderr)
   problem=
+  # Short of memory, the game may end at any press, or just after the last.
   if [[ $expected == memory ]]; then
-    if [[ $outcome == ended ]]; then expected="line:out of memory"; else expected=runs; fi
+    if [[ $outcome == ended || -s stderr ]]; then expected="line:out of memory"; else expected=runs; fi
   fi
   if [[ $expected == runs ]]; then
     if [[ $outcome != shown ]]; then
