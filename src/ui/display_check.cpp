@@ -172,10 +172,10 @@ void RefuseBadSettings(const Settings& s) {
     if (IsAllowedPlatform(name)) continue;
     Refuse(s.platformsSetting + " names the platform " + Quoted(name) +
            ", where the game shows no window on a desktop; it runs on an X11 display (xcb) or "
-           "a Wayland compositor (wayland): unset " +
-           (s.platformsSetting.starts_with("-") ? std::string("-platform")
-                                                : std::string("QT_QPA_PLATFORM")) +
-           ", or set it to xcb or wayland");
+           "a Wayland compositor (wayland): " +
+           (s.platformsSetting.starts_with("-")
+                ? std::string("leave out -platform, or give it xcb or wayland")
+                : std::string("unset QT_QPA_PLATFORM, or set it to xcb or wayland")));
   }
   if (MayTryX11(s) && s.xDisplay) {
     if (auto screen = ScreenPart(*s.xDisplay); screen && !IsScreenNumber(*screen)) {
