@@ -52,15 +52,18 @@ if [[ -n $missing && -n $desktop ]]; then
   exit 1
 fi
 if [[ -z $missing ]]; then
-  live=$(free_display $((dead + 1)))
-  Xvfb ":$live" -screen 0 800x600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  # Xvfb takes a free display number itself and writes it to the file, so that tests running at
+  # once never share a display; -noreset keeps it from resetting, and refusing connections for
+  # a moment, each time its last client has gone.
+  Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp -noreset 4> "$work/display" > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
-    [[ -S /tmp/.X11-unix/X$live ]] && break
+    live=$(head -1 "$work/display")
+    [[ $live =~ ^[0-9]+$ ]] && break
     sleep 0.1
   done
-  if ! DISPLAY=:$live xdotool getdisplaygeometry > /dev/null 2>&1; then
-    echo "FAIL: Xvfb :$live did not start" >&2
+  if [[ ! $live =~ ^[0-9]+$ ]] || ! DISPLAY=:$live xdotool getdisplaygeometry > /dev/null 2>&1; then
+    echo "FAIL: Xvfb did not start (display \"$live\")" >&2
     cat "$work/xvfb.log" >&2
     exit 1
   fi
