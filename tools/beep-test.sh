@@ -13,7 +13,8 @@
 # with the sound library's PulseAudio backend, records the sink's monitor while one press is
 # made and prints the recording's peak. A refused press (a black border stick after "Continue")
 # must sound well above silence; a move (a green stick) and a press in Set-up (the board
-# disabled) must stay silent.
+# disabled) must stay silent. Last, one window makes a refused press, the server is killed and
+# started anew, and the window's next refused press must be heard from the new server.
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
@@ -81,22 +82,25 @@ else
   done
 fi
 
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-  --log-target="file:$work/pulseaudio.log" \
-  -L "module-null-sink sink_name=quelt_null rate=44100 channels=2" \
-  -L "module-native-protocol-unix socket=$socket auth-anonymous=1" &
-server_pid=$!
-
-for _ in $(seq 100); do
-  pactl info > /dev/null 2>&1 && break
-  if ! kill -0 "$server_pid" 2> /dev/null; then break; fi
-  sleep 0.1
-done
-if ! pactl info > /dev/null 2>&1; then
-  echo "the private PulseAudio server did not start" >&2
-  cat "$work/pulseaudio.log" >&2 || true
-  exit 1
-fi
+# Starts the private server and waits until it answers.
+start_server() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
+    --log-target="file:$work/pulseaudio.log" \
+    -L "module-null-sink sink_name=quelt_null rate=44100 channels=2" \
+    -L "module-native-protocol-unix socket=$socket auth-anonymous=1" &
+  server_pid=$!
+  for _ in $(seq 100); do
+    pactl info > /dev/null 2>&1 && break
+    if ! kill -0 "$server_pid" 2> /dev/null; then break; fi
+    sleep 0.1
+  done
+  if ! pactl info > /dev/null 2>&1; then
+    echo "the private PulseAudio server did not start" >&2
+    cat "$work/pulseaudio.log" >&2 || true
+    exit 1
+  fi
+}
+start_server
 
 # The largest sample, of 32767, in a recording of signed 16-bit samples.
 peak() {
@@ -109,36 +113,77 @@ print(max((abs(s) for s in samples), default=0), len(samples))
 ' "$1"
 }
 
-# Records the null sink while the window makes one press; prints "PEAK SAMPLES BEEPS FALLBACKS
-# STDERR_LINES".
-record() {
-  local what=$1 raw=$work/$1.raw
+# Starts recording the null sink's monitor into the file $1, and waits until the recording
+# delivers samples, so that no press can come before it.
+start_recording() {
   parec --device=quelt_null.monitor --format=s16le --rate=44100 --channels=1 --raw \
-    --latency-msec=10 > "$raw" &
+    --latency-msec=10 > "$1" &
   recorder_pid=$!
-  # Wait until the recording delivers samples, so the press cannot come before it.
   for _ in $(seq 100); do
-    (($(stat -c %s "$raw") > 0)) && break
+    (($(stat -c %s "$1") > 0)) && break
     sleep 0.05
   done
-  local out
-  out=$(CANBERRA_DRIVER=pulse press "$what" "$work/$what.stderr")
-  # What the server played last reaches the monitor a little later.
+}
+
+# Stops the recording once what the server played last has reached the monitor, a little later.
+stop_recording() {
   sleep 1
   kill -INT "$recorder_pid" 2> /dev/null || true
   wait "$recorder_pid" 2> /dev/null || true
   recorder_pid=
-  local beeps=${out#beeps=}
+}
+
+# "PEAK SAMPLES BEEPS FALLBACKS STDERR_LINES" of the recording $1, the press's output $2 and its
+# standard error in the file $3.
+result() {
+  local beeps=${2#beeps=}
   beeps=${beeps%% *}
-  echo "$(peak "$raw") $beeps ${out##*fallbacks=} $(wc -l < "$work/$what.stderr")"
+  echo "$(peak "$1") $beeps ${2##*fallbacks=} $(wc -l < "$3")"
+}
+
+# Records the null sink while the window makes one press; prints its result.
+record() {
+  local what=$1 raw=$work/$1.raw
+  start_recording "$raw"
+  local out
+  out=$(CANBERRA_DRIVER=pulse press "$what" "$work/$what.stderr")
+  stop_recording
+  result "$raw" "$out" "$work/$what.stderr"
+}
+
+# One window through a restart of the server: a refused press on the first server; the server is
+# killed and started anew; the recording starts, and the second refused press is made.
+record_again() {
+  local raw=$work/again.raw
+  mkfifo "$work/again.in"
+  CANBERRA_DRIVER=pulse press again "$work/again.stderr" < "$work/again.in" > "$work/again.out" &
+  local window_pid=$!
+  exec 3> "$work/again.in"
+  for _ in $(seq 200); do
+    grep -q '^pressed$' "$work/again.out" && break
+    sleep 0.05
+  done
+  kill -KILL "$server_pid" 2> /dev/null || true
+  wait "$server_pid" 2> /dev/null || true
+  start_server
+  start_recording "$raw"
+  echo >&3
+  exec 3>&-
+  wait "$window_pid" || true
+  stop_recording
+  result "$raw" "$(grep '^beeps=' "$work/again.out")" "$work/again.stderr"
 }
 
 # A sound "well above silence": a tenth of full scale, -20 dB. Silence on a null sink is 0;
 # "silent" allows the last bit.
 loud=3277
 quiet=1
-for what in refused move setup; do
-  record "$what" > "$work/$what.result"
+for what in refused move setup again; do
+  if [[ $what == again ]]; then
+    record_again > "$work/$what.result"
+  else
+    record "$what" > "$work/$what.result"
+  fi
   read -r level samples beeps fallbacks lines < "$work/$what.result"
   seconds=$(python3 -c "print(f'{$samples / 44100:.1f}')")
   echo "$what: peak $level of 32767 over ${seconds} s recorded; beeps $beeps," \
@@ -146,6 +191,12 @@ for what in refused move setup; do
   if [[ $what == refused ]]; then
     if ((level < loud || beeps != 1 || fallbacks != 0)); then
       echo "FAIL: the refused press was not heard (peak $level, needs $loud or more)" >&2
+      failed=1
+    fi
+  elif [[ $what == again ]]; then
+    if ((level < loud || beeps != 2 || fallbacks != 0)); then
+      echo "FAIL: the refused press after the server's restart was not heard (peak $level," \
+        "needs $loud or more; fallbacks $fallbacks, needs 0)" >&2
       failed=1
     fi
   elif ((level > quiet || beeps != 0)); then

@@ -30,7 +30,7 @@ test=(
   xvfb xauth x11-utils xdotool
   weston qt6-wayland pulseaudio pulseaudio-utils libcanberra-pulse
   clang libclang-rt-dev valgrind
-  desktop-file-utils appstream lintian python3
+  desktop-file-utils appstream lintian devscripts python3
 )
 
 packages=("${play[@]}")

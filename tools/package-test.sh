@@ -127,6 +127,28 @@ else
 fi
 [[ -x $game ]] || fail "$game is missing"
 
+echo "== hardening-check $game"
+# Every object of the game is compiled with -fcf-protection, but Debian 12's C start files
+# (crt1.o, crti.o) are not, so the linker leaves the program without the IBT and SHSTK marks
+# that hardening-check looks for; marking it anyway would claim more than the start files keep.
+# So the control-flow check is made on the compiler's own record in the debug symbols instead:
+# every compilation unit must carry both protections.
+hardening-check --nocfprotection "$game"
+arch=$(dpkg-deb --field "$deb" Architecture)
+debug=$work/dbgsym
+dpkg-deb -x "$dbgsym" "$debug"
+producers=$(find "$debug/usr/lib/debug" -name '*.debug' -exec readelf --debug-dump=info {} + 2> /dev/null |
+  awk '/DW_AT_producer/ { sub(/.*DW_AT_producer *: */, ""); print }')
+units=$(grep -c . <<< "$producers" || true)
+((units > 0)) || fail "no compilation units found in the debug symbols of $dbgsym"
+wanted=(-fstack-clash-protection)
+[[ $arch != amd64 && $arch != i386 ]] || wanted+=(-fcf-protection)
+for flag in "${wanted[@]}"; do
+  without=$(grep -vc -- "$flag" <<< "$producers" || true)
+  ((without == 0)) || fail "$without of $units compilation units were compiled without $flag"
+done
+echo "all $units compilation units of the game were compiled with ${wanted[*]}"
+
 echo "== starting $game under Xvfb"
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail

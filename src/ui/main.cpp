@@ -3,10 +3,13 @@
 
 #include "ui/display_check.h"
 #include "ui/form1.h"
+#include "ui/out_of_memory.h"
 #include "ui/quelt_application.h"
 
 int main(int argc, char* argv[]) {
-  quelt::ui::DisplayCheck displayCheck;  // one line and status 1 where no display opens
+  quelt::ui::EndOnOutOfMemory();
+  // One line and status 1 where no window can open on a desktop.
+  quelt::ui::DisplayCheck displayCheck(argc, argv);
   quelt::ui::QueltApplication app(argc, argv);
   displayCheck.Passed();
   // Ties the window to the installed desktop entry, so desktops show its icon and name.

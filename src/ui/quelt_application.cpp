@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
+
+#include "ui/out_of_memory.h"
 
 namespace quelt::ui {
 
 bool QueltApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quelt: internal error: %s\n", error.what());
   } catch (...) {

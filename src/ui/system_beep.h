@@ -3,7 +3,10 @@
 //
 // The beep of a refused press. It asks the desktop's event-sound service for its window-system
 // bell, which sounds on X11 and Wayland desktops alike; where that service has no sound to
-// play, it rings the window system's bell through Qt instead.
+// play, it rings the window system's bell through Qt instead. When the sound server has gone
+// (stopped or restarted), the next beep opens a new connection and reaches the server that runs
+// then; only when none answers does that beep ring the bell. A sound library that runs out of
+// memory ends the game with the out-of-memory line (ui/out_of_memory.h).
 #pragma once
 
 struct ca_context;
@@ -22,9 +25,14 @@ class SystemBeep {
   int fallbacks() const { return fallbacks_; }
 
  private:
+  // Opens the context: false when no sound server answers.
+  bool Open();
+  void Close();
+  // Plays the event sound on the context, opening it first if none is open.
+  bool Play();
+
   // Opened at the first beep, so a game that never beeps never touches the sound system.
   ca_context* context_ = nullptr;
-  bool contextFailed_ = false;
   int fallbacks_ = 0;
 };
 
