@@ -297,6 +297,8 @@ std::string WaylandCause(const Settings& s) {
   Refuse(line);
 }
 
+bool DisplayStillAnswers(const Settings& s, bool x11);
+
 // Qt gave up on every platform it tried: what was missing, from the messages it left.
 [[noreturn]] void RefuseFailedStart(const Held& h, const QString& fatal) {
   const Settings& s = h.settings;
@@ -322,6 +324,13 @@ std::string WaylandCause(const Settings& s) {
                                  "-v) of " +
                                  std::to_string(*limit) + " MiB";
       OutOfMemory(detail.c_str());
+    } else if (isWayland && DisplayStillAnswers(s, false)) {
+      // Something answers at the socket but did not speak Wayland: whether the connection
+      // broke before Qt's platform gave up or after depends on how quickly it hung up.
+      causes.push_back(
+          EnvironmentSetting("WAYLAND_DISPLAY", s.waylandDisplay.value_or("wayland-0")) +
+          " is no Wayland compositor: the connection broke as it opened");
+      wayland = true;
     } else {
       causes.push_back("Qt's " + Quoted(name) + " platform did not start");
     }
