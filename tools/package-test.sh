@@ -64,7 +64,10 @@ for size in 16 24 32 48 64 128 256; do
 done
 [[ ! -e $unpacked/usr/bin ]] || fail "the package has /usr/bin; the game belongs in /usr/games"
 [[ -x $unpacked/usr/games/quelt ]] || fail "/usr/games/quelt is not executable"
-if readelf -S "$unpacked/usr/games/quelt" | grep -q '\.debug_info'; then
+# Read whole first: with pipefail, grep -q ending the pipe at its match could kill readelf with
+# SIGPIPE and hide the very section it found.
+sections=$(readelf -S "$unpacked/usr/games/quelt")
+if [[ $sections == *.debug_info* ]]; then
   fail "/usr/games/quelt is not stripped"
 fi
 build_id=$(readelf -n "$unpacked/usr/games/quelt" | awk '/Build ID/ { print $3 }')

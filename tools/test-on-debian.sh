@@ -253,7 +253,7 @@ bash -c "$play" &
 game=$!
 window=
 for ((i = 0; i < 3600; i++)); do
-  window=$(xdotool search --onlyvisible --name '^Quelt' 2> /dev/null | head -1)
+  window=$(xdotool search --onlyvisible --name '^Quelt' 2> /dev/null | awk 'NR == 1')
   [[ -n $window ]] && break
   kill -0 "$game" 2> /dev/null || break
   sleep 1

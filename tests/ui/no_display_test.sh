@@ -119,8 +119,11 @@ cases=(
 )
 
 # The sanitizers reserve terabytes of address space: an address-space limit stops them first.
+# (The libraries are read whole first: with pipefail, grep -q ending the pipe early would make
+# ldd die of SIGPIPE now and then, and the build would pass for an unsanitized one.)
 sanitized=
-if ldd "$game" | grep -q 'libasan'; then sanitized=1; fi
+libraries=$(ldd "$game") || { echo "ldd cannot read $game" >&2; exit 1; }
+if [[ $libraries == *libasan* ]]; then sanitized=1; fi
 
 # Plays where the case runs: waits for the window, presses "Continue" and then the black border
 # stick at the board's top three times, each a refused press with its beep. Prints "ended" when
@@ -128,7 +131,7 @@ if ldd "$game" | grep -q 'libasan'; then sanitized=1; fi
 play() {
   local pid=$1 window=
   for _ in $(seq 100); do
-    window=$(DISPLAY=:$live xdotool search --onlyvisible --name '^Quelt' 2> /dev/null | head -1)
+    window=$(DISPLAY=:$live xdotool search --onlyvisible --name '^Quelt' 2> /dev/null | awk 'NR == 1')
     [[ -n $window ]] && break
     kill -0 "$pid" 2> /dev/null || break
     sleep 0.1
