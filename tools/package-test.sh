@@ -136,8 +136,13 @@ echo "== hardening-check $game"
 # that hardening-check looks for; marking it anyway would claim more than the start files keep.
 # So the control-flow check is made on the compiler's own record in the debug symbols instead:
 # every compilation unit must carry both protections.
-hardening-check --nocfprotection "$game"
 arch=$(dpkg-deb --field "$deb" Architecture)
+checks=(--nocfprotection)
+# Debian 13's hardening-check also asks every program for arm64's branch protection (BTI, PAC),
+# which no other architecture has; it is skipped there, where the option exists.
+help=$(hardening-check --help 2>&1 || true)
+if [[ $arch != arm64 && $help == *--nobranchprotection* ]]; then checks+=(--nobranchprotection); fi
+hardening-check "${checks[@]}" "$game"
 debug=$work/dbgsym
 dpkg-deb -x "$dbgsym" "$debug"
 producers=$(find "$debug/usr/lib/debug" -name '*.debug' -exec readelf --debug-dump=info {} + 2> /dev/null |
