@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "pictures.h"
 #include "raster.h"
@@ -157,30 +158,15 @@ QImage DrawBulb16() {
   image.fill(Qt::transparent);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      switch (std::string_view(kBulb16.at(y)).at(x)) {
-        case 'k':
-          image.setPixel(x, y, qRgb(0, 0, 0));
-          break;
-        case 'w':
-          image.setPixel(x, y, qRgb(255, 255, 255));
-          break;
-        case 'y':
-          image.setPixel(x, y, qRgb(255, 255, 0));
-          break;
-        case 'r':
-          image.setPixel(x, y, qRgb(255, 0, 0));
-          break;
-        case 'g':
-          image.setPixel(x, y, qRgb(208, 208, 208));
-          break;
-        case 'G':
-          image.setPixel(x, y, qRgb(168, 168, 168));
-          break;
-        case 'o':
-          image.setPixel(x, y, qRgb(128, 128, 0));
-          break;
-        default:
-          break;
+      // Each letter of the table is one colour; anything else stays transparent.
+      static constexpr std::pair<char, QRgb> kColours[] = {
+          {'k', qRgb(0, 0, 0)},     {'w', qRgb(255, 255, 255)}, {'y', qRgb(255, 255, 0)},
+          {'r', qRgb(255, 0, 0)},   {'g', qRgb(208, 208, 208)}, {'G', qRgb(168, 168, 168)},
+          {'o', qRgb(128, 128, 0)},
+      };
+      const char letter = std::string_view(kBulb16.at(y)).at(x);
+      for (const auto& [key, colour] : kColours) {
+        if (key == letter) image.setPixel(x, y, colour);
       }
     }
   }
