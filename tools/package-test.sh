@@ -162,9 +162,17 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail
   QT_QPA_PLATFORM=xcb "$1" &
   pid=$!
+  # How many windows of the game show: its main window, and its menu while that is open. Read
+  # whole before counting, so that under pipefail no early end of the pipe can kill xdotool.
+  showing() {
+    local windows
+    windows=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null || true)
+    grep -c . <<< "$windows" || true
+  }
   window=
   for _ in $(seq 100); do
-    window=$(xdotool search --name "^Quelt v1.00\$" 2> /dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --name "^Quelt v1.00\$" 2> /dev/null |
+      awk "NR == 1" || true)
     [[ -n $window ]] && break
     sleep 0.1
   done
@@ -174,10 +182,26 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     exit 1
   fi
   echo "the installed game shows its window \"Quelt v1.00\""
-  # Close it as a player would: "Game", then "Exit".
+  # Close it as a player would: "Game", then "Exit". A click that comes as the window first
+  # shows can be lost, so "Game" is clicked again, up to three times, until its menu shows.
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + 20)) $((Y + 9)) click 1
-  sleep 0.5
+  menu=
+  for _ in 1 2 3; do
+    xdotool mousemove $((X + 20)) $((Y + 9)) click 1
+    for _ in $(seq 20); do
+      if (($(showing) >= 2)); then
+        menu=open
+        break
+      fi
+      sleep 0.1
+    done
+    [[ -z $menu ]] || break
+  done
+  if [[ -z $menu ]]; then
+    echo "the Game menu did not open" >&2
+    kill -KILL "$pid" || true
+    exit 1
+  fi
   xdotool mousemove $((X + 30)) $((Y + 50)) click 1
   for _ in $(seq 50); do
     if ! kill -0 "$pid" 2> /dev/null; then
