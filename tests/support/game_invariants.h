@@ -34,21 +34,19 @@ class GameInvariants {
     int lastMoves = 0;
     int free = 0;
     std::array<std::uint8_t, kSlotCount> drawn{};  // 1 for a drawn stick or the last move
-    auto spare = layout.spare.begin();
-    auto drawnBefore = drawnThisGame_.begin();
-    auto drawnNow = drawn.begin();
-    for (int i = 0; const StickState state : states) {
-      if ((state == StickState::Hidden) != *spare) {
-        Fail(*spare ? "spare slot " + Num(i) + " shows" : "stick " + Num(i) + " is missing");
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      const StickState state = states.at(i);
+      const bool spare = layout.spare.at(i);
+      if ((state == StickState::Hidden) != spare) {
+        Fail(spare ? "spare slot " + Num(i) + " shows" : "stick " + Num(i) + " is missing");
       }
       lastMoves += state == StickState::LastMove ? 1 : 0;
       if (state == StickState::Free) {
         ++free;
-        if (*drawnBefore) Fail("stick " + Num(i) + " went back to free");
+        if (drawnThisGame_.at(i)) Fail("stick " + Num(i) + " went back to free");
       }
-      *drawnNow = state == StickState::Drawn || state == StickState::LastMove ? 1 : 0;
-      *drawnBefore = *drawnBefore || *drawnNow != 0;
-      ++i, ++spare, ++drawnBefore, ++drawnNow;
+      drawn.at(i) = state == StickState::Drawn || state == StickState::LastMove ? 1 : 0;
+      drawnThisGame_.at(i) = drawnThisGame_.at(i) || drawn.at(i) != 0;
     }
     if (lastMoves > 1) Fail(Num(lastMoves) + " sticks marked as the last move");
     if (game.Score(Player::Blue) + game.Score(Player::Yellow) > kCellCount) Fail("scores too high");
@@ -58,18 +56,19 @@ class GameInvariants {
     // The cells on the board stay where the octagon has them, since the spare slots stay
     // hidden (checked above): a cell is closed when it is on the board with all four sides
     // drawn.
-    auto cellLayout = layout.cells.begin();
-    for (int cell = 0; const std::optional<Player>& owner : game.claims()) {
+    const auto& owners = game.claims();
+    for (std::size_t cell = 0; cell < owners.size(); ++cell) {
+      const std::optional<Player>& owner = owners.at(cell);
+      const CellLayout& cellLayout = layout.cells.at(cell);
       if (owner) ++claims.at(static_cast<std::size_t>(*owner));
       int sidesDrawn = 0;
-      for (StickIndex side : cellLayout->sides)
+      for (StickIndex side : cellLayout.sides)
         sidesDrawn += drawn.at(static_cast<std::size_t>(side));
-      const bool closed = cellLayout->onBoard && sidesDrawn == 4;
+      const bool closed = cellLayout.onBoard && sidesDrawn == 4;
       if (closed != owner.has_value()) {
         Fail("cell (" + Num(cell / kGridSize) + ", " + Num(cell % kGridSize) + ") is " +
              (closed ? "closed but unclaimed" : "claimed but not closed"));
       }
-      ++cell, ++cellLayout;
     }
     if (claims.at(0) != game.Score(Player::Blue) || claims.at(1) != game.Score(Player::Yellow)) {
       Fail("the scores are not the cells claimed");
@@ -119,7 +118,7 @@ class GameInvariants {
     return layout;
   }
 
-  static std::string Num(int n) { return std::to_string(n); }
+  static std::string Num(auto n) { return std::to_string(n); }
   [[noreturn]] static void Fail(const std::string& what) {
     throw std::logic_error("game invariant broken: " + what);
   }
