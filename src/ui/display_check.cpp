@@ -561,22 +561,31 @@ void DisplayCheck::Passed() {
   // start and break only as the first window goes up: the messages stay held, and a broken
   // connection counts as a failed start, until a window is first exposed or the event loop has
   // run for a moment.
-  auto* release = new FirstExposure(QCoreApplication::instance());
-  QCoreApplication::instance()->installEventFilter(release);
-  QTimer::singleShot(kHoldAfterStart, release, [] { PassOnHeldMessages(); });
+  new FirstExposure(QCoreApplication::instance());  // the application owns it until it goes
 }
 
-DisplayCheck::FirstExposure::FirstExposure(QObject* parent) : QObject(parent) {}
+DisplayCheck::FirstExposure::FirstExposure(QCoreApplication* application) : QObject(application) {
+  application->installEventFilter(this);
+  QTimer::singleShot(kHoldAfterStart, this, &FirstExposure::Release);
+}
 
 bool DisplayCheck::FirstExposure::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose) {
     const auto* window = qobject_cast<QWindow*>(watched);
     if (window != nullptr && window->isExposed()) {
-      // Once the event is handled, so that what breaks while it is drawn still counts.
-      QTimer::singleShot(0, this, [] { PassOnHeldMessages(); });
+      // Once the event is handled, so that what breaks while it is drawn still counts. The
+      // filter has seen what it waited for: the game's later events go by it.
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(0, this, &FirstExposure::Release);
     }
   }
   return false;
+}
+
+void DisplayCheck::FirstExposure::Release() {
+  PassOnHeldMessages();
+  // Whichever of the two releases comes first ends the other with this object.
+  deleteLater();
 }
 
 void DisplayCheck::PassOnHeldMessages() {

@@ -33,6 +33,8 @@
 #include <string>
 #include <string_view>
 
+class QCoreApplication;
+
 namespace quelt::ui {
 
 // A value from the environment or the command line as a message quotes it: in double quotes,
@@ -54,8 +56,13 @@ class DisplayCheck {
  private:
   class FirstExposure : public QObject {
    public:
-    explicit FirstExposure(QObject* parent);
+    // Watches the application's events until the first exposure or for three seconds.
+    explicit FirstExposure(QCoreApplication* application);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    // Passes the held messages on and goes.
+    void Release();
   };
 
   static void PassOnHeldMessages();
