@@ -49,15 +49,15 @@ unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 for f in usr/games/quelt usr/share/applications/org.quelt.Quelt.desktop \
   usr/share/metainfo/org.quelt.Quelt.metainfo.xml usr/share/man/man6/quelt.6.gz \
-  usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.quelt.Quelt.png \
   usr/share/doc/quelt/copyright usr/share/doc/quelt/changelog.Debian.gz; do
   [[ -f $unpacked/$f ]] || fail "/$f is missing"
 done
-# Each icon is drawn for its size: the file in NxN/ has N x N pixels (a PNG's width and height
-# are the big-endian numbers at bytes 16 and 20).
+# An icon in every size desktops ask for, each drawn for its size: the file in NxN/ has N x N
+# pixels (a PNG's width and height are the big-endian numbers at bytes 16 and 20).
 for size in 16 24 32 48 64 128 256; do
-  icon=$unpacked/usr/share/icons/hicolor/${size}x$size/apps/org.quelt.Quelt.png
-  read -r width height < <(od -An -j16 -N8 -tu1 "$icon" |
+  icon=usr/share/icons/hicolor/${size}x$size/apps/org.quelt.Quelt.png
+  [[ -f $unpacked/$icon ]] || fail "/$icon is missing"
+  read -r width height < <(od -An -j16 -N8 -tu1 "$unpacked/$icon" |
     awk 'NF == 8 { print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }') || true
   [[ ${width:-} == "$size" && ${height:-} == "$size" ]] ||
     fail "the ${size}x$size icon has ${width:-?} x ${height:-?} pixels"
