@@ -83,18 +83,16 @@ void BoardView::ShowState() {
       repaint(StickRect(k));
     }
   }
+  const auto& claims = game_.claims();
   for (int row = 0; row < kGridSize; ++row) {
     for (int column = 0; column < kGridSize; ++column) {
-      const Cell cell{row, column};
-      std::optional<Player>& shown =
-          shownClaims_.at(static_cast<std::size_t>(row * kGridSize + column));
-      const std::optional<Player> owner = game_.ClaimedBy(cell);
-      if (!everything && owner != shown)
-        repaint(QRect(TokenPosition(cell), QSize(kTokenSide, kTokenSide)));
-      shown = owner;
+      const auto i = static_cast<std::size_t>(row * kGridSize + column);
+      if (!everything && claims.at(i) != shownClaims_.at(i))
+        repaint(QRect(TokenPosition({row, column}), QSize(kTokenSide, kTokenSide)));
     }
   }
   shownSticks_ = sticks;
+  shownClaims_ = claims;
 }
 
 void BoardView::PaintBoardPicture(QPainter& painter, QPoint origin, qreal devicePixelRatio) const {
