@@ -189,14 +189,9 @@ void PlayOn(std::vector<std::uint8_t>& bytes, std::size_t maxSize, std::minstd_r
   };
   if (game.CanCloseHelp() && !append(command::kOk)) return;
   if (game.CanStartPlay() && !append(command::kContinue)) return;
-  std::vector<std::uint8_t> free;
   while (game.TakesPresses() && !game.BoardFull()) {
-    free.clear();
-    const std::array<StickState, kSlotCount>& states = game.sticks().states();
-    for (std::size_t k = 0; k < states.size(); ++k) {
-      if (states.at(k) == StickState::Free) free.push_back(static_cast<std::uint8_t>(k));
-    }
-    if (!append(free.at(random() % free.size()))) return;
+    const std::vector<StickIndex> free = FreeSticks(game.sticks());
+    if (!append(static_cast<std::uint8_t>(free.at(random() % free.size())))) return;
   }
 }
 
