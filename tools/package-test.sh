@@ -162,12 +162,10 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail
   QT_QPA_PLATFORM=xcb "$1" &
   pid=$!
-  # How many windows of the game show: its main window, and its menu while that is open. Read
-  # whole before counting, so that under pipefail no early end of the pipe can kill xdotool.
+  # How many windows of the game show: its main window, and its menu while that is open (0 also
+  # when xdotool finds none and fails).
   showing() {
-    local windows
-    windows=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null || true)
-    grep -c . <<< "$windows" || true
+    xdotool search --onlyvisible --pid "$pid" 2> /dev/null | grep -c . || true
   }
   window=
   for _ in $(seq 100); do

@@ -584,7 +584,7 @@ bool DisplayCheck::FirstExposure::eventFilter(QObject* watched, QEvent* event) {
 
 void DisplayCheck::FirstExposure::Release() {
   PassOnHeldMessages();
-  // Whichever of the two releases comes first ends the other with this object.
+  // The other of the two releases goes with this object, or finds the messages already out.
   deleteLater();
 }
 

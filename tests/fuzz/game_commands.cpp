@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board_fixtures.h"
 #include "game_invariants.h"
 #include "game_state.h"
 #include "test_doubles.h"
