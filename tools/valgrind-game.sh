@@ -29,9 +29,9 @@ if grep -q '^QUELT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2> /dev/null; then
   echo "$build is a sanitizer build; valgrind needs a normal one" >&2
   exit 2
 fi
-for test in ui_play_tests ui_storm_tests; do
-  if [[ ! -x $build/tests/ui/$test ]]; then
-    echo "$build/tests/ui/$test is missing: build the window's tests first" >&2
+for test in window_play_tests window_storm_tests; do
+  if [[ ! -x $build/tests/window/$test ]]; then
+    echo "$build/tests/window/$test is missing: build the window's tests first" >&2
     exit 2
   fi
 done
@@ -41,8 +41,8 @@ memcheck=(valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=de
   --leak-check=full --suppressions=tools/valgrind.supp)
 
 echo "== whole games under memcheck"
-"${memcheck[@]}" "$build/tests/ui/ui_play_tests" \
+"${memcheck[@]}" "$build/tests/window/window_play_tests" \
   "wholeGameAgainstTheComputer:Yellow first" wholeGameBetweenTwoPeople
 
 echo "== a short storm of events under memcheck"
-QUELT_STORM_EVENTS=2000 QUELT_STORM_GAMES=20 "${memcheck[@]}" "$build/tests/ui/ui_storm_tests"
+QUELT_STORM_EVENTS=2000 QUELT_STORM_GAMES=20 "${memcheck[@]}" "$build/tests/window/window_storm_tests"

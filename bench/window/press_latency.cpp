@@ -15,18 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "app/quelt_application.h"
+#include "app/system_beep.h"
 #include "board_fixtures.h"
 #include "test_doubles.h"
-#include "ui/board_view.h"
-#include "ui/control_names.h"
-#include "ui/form1.h"
-#include "ui/quelt_application.h"
+#include "window/board_view.h"
+#include "window/control_names.h"
+#include "window/form1.h"
 
 namespace {
 
-using quelt::ui::BoardView;
-using quelt::ui::Form1;
-namespace names = quelt::ui::names;
+using quelt::window::BoardView;
+using quelt::window::Form1;
+namespace names = quelt::window::names;
 
 class PaintCounter : public QObject {
  public:
@@ -37,6 +38,16 @@ class PaintCounter : public QObject {
   }
 };
 
+// The desktop's beep, with the beeps it was asked for counted.
+struct CountedBeep final : quelt::window::Beep {
+  void Sound() override {
+    ++count;
+    desktop.Sound();
+  }
+  quelt::app::SystemBeep desktop;
+  int count = 0;
+};
+
 [[noreturn]] void Stop(const char* why) {
   std::fprintf(stderr, "press_latency: %s\n", why);
   std::abort();
@@ -44,7 +55,7 @@ class PaintCounter : public QObject {
 
 // A board pixel in the middle of the stick, clear of the overlaps at its ends.
 QPoint MiddleOf(quelt::StickIndex k) {
-  const QRect r = quelt::ui::StickRect(k);
+  const QRect r = quelt::window::StickRect(k);
   return {r.left() + r.width() / 2, r.top() + r.height() / 2};
 }
 
@@ -76,19 +87,19 @@ double TimedPress(Form1& form, BoardView& board, PaintCounter& counter, std::mt1
 
 // A press on a border stick, refused with a beep: the time until the beep has been handed to the
 // sound system. Against a sound server, every beep must reach it, not the window system's bell.
-double TimedRefusal(Form1& form, BoardView& board) {
+double TimedRefusal(Form1& form, BoardView& board, const CountedBeep& beep) {
   const std::vector<quelt::StickIndex> drawn =
       quelt::testing::SticksIn(form.game().sticks(), quelt::StickState::Drawn);
   if (drawn.empty()) Stop("no drawn stick to press");
   const QPoint at = BoardView::BoardToWidget(MiddleOf(drawn.front()));
-  const int beepsBefore = form.beepCount();
+  const int beepsBefore = beep.count;
   const auto start = std::chrono::steady_clock::now();
   QTest::mousePress(&board, Qt::LeftButton, {}, at);
   QApplication::processEvents();
   const auto end = std::chrono::steady_clock::now();
   QTest::mouseRelease(&board, Qt::LeftButton, {}, at);
-  if (form.beepCount() != beepsBefore + 1) Stop("the refused press did not beep");
-  if (form.systemBeep().fallbacks() != 0) Stop("the beep did not reach the sound server");
+  if (beep.count != beepsBefore + 1) Stop("the refused press did not beep");
+  if (beep.desktop.fallbacks() != 0) Stop("the beep did not reach the sound server");
   return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
@@ -101,10 +112,11 @@ void Report(const char* name, std::vector<double> samples) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  quelt::ui::QueltApplication app(argc, argv);
+  quelt::app::QueltApplication app(argc, argv);
   // Repeatable games: the computer's choices follow one seed, whatever the time of day.
   quelt::testing::SeededRandom random(2004);
-  Form1 form(random);
+  CountedBeep beep;
+  Form1 form(beep, random);
   form.show();
   auto* board = form.findChild<BoardView*>(QLatin1String(names::kBoard));
   PaintCounter counter;
@@ -115,9 +127,9 @@ int main(int argc, char* argv[]) {
 
   if (argc > 1 && std::string(argv[1]) == "--beep") {
     StartGame(form);
-    std::printf("beep_first_us %.1f\n", TimedRefusal(form, *board));
+    std::printf("beep_first_us %.1f\n", TimedRefusal(form, *board, beep));
     std::vector<double> later;
-    for (int i = 0; i < samples; ++i) later.push_back(TimedRefusal(form, *board));
+    for (int i = 0; i < samples; ++i) later.push_back(TimedRefusal(form, *board, beep));
     Report("beep", later);
     return 0;
   }

@@ -127,7 +127,7 @@ def main():
 
     bench = os.path.join(args.build, "bench", "window")
     floor = os.path.join(bench, "floor_window")
-    game = os.path.join(bench, "quelt_window")
+    game = os.path.join(bench, "game_window")
     programs = (floor, game)
     env = dict(os.environ, QT_QPA_PLATFORM=args.platform)
 

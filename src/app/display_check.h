@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
+// The start of the window. Every way of failing to get a window on a desktop ends with exactly
+// one line on standard error that names the cause, and exit status 1: no abort, no core file,
+// nothing left running without a window.
+//
+// Before Qt starts, the check refuses what it can tell cheaply from the environment and the
+// command line (one line, status 1):
+// - a platform other than a desktop's (xcb, wayland and Qt's wayland-* variants) or Qt's
+//   offscreen one, named by QT_QPA_PLATFORM or -platform: Qt's framebuffer, VNC, minimal and
+//   Vulkan platforms show no window on a desktop, and VNC would serve the game to the network;
+// - an X display name whose screen number, after the dot, is not a number from 0 up (Qt's X11
+//   platform crashes on ":0.-1");
+// - a QT_SCALE_FACTOR or a factor in QT_SCREEN_SCALE_FACTORS that is not a finite number from
+//   0.25 to 8.
+// Then, while the application object is being made, Qt's messages are held back, and a watchdog
+// ends a start that waits for a display for longer than 20 seconds. If Qt gives up on the
+// platform, or its display connection breaks at once, the game prints one line that says what
+// is missing (the X display, the Wayland compositor, or memory) and ends. Once a display is
+// open, Passed() refuses a screen whose scale factor, from all of Qt's settings together, comes
+// to something outside 0.25 to 8; the held messages go on as Qt would have sent them once a
+// window is first exposed (a connection that breaks before then still counts as a failed start).
+// From then on, a message of Qt's that reports a failed allocation ends the game with the
+// out-of-memory line (app/out_of_memory.h).
+//
+//   quelt::app::DisplayCheck displayCheck(argc, argv);
+//   QApplication app(argc, argv);
+//   displayCheck.Passed();
+#pragma once
+
+#include <QObject>
+#include <string>
+#include <string_view>
+
+class QCoreApplication;
+
+namespace quelt::app {
+
+// A value from the environment or the command line as a message quotes it: in double quotes,
+// with quotes, backslashes, control characters and bytes that are not UTF-8 escaped.
+std::string Quoted(std::string_view value);
+
+class DisplayCheck {
+ public:
+  DisplayCheck(int argc, char** argv);
+  ~DisplayCheck();
+  DisplayCheck(const DisplayCheck&) = delete;
+  DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+  // A display is open: its screens' scale factors are checked. The held messages are passed on,
+  // and Qt's own message handling is back but for failed allocations, once a window is first
+  // exposed or after three seconds of the event loop, whichever comes first.
+  void Passed();
+
+ private:
+  class FirstExposure : public QObject {
+   public:
+    // Watches the application's events until the first exposure or for three seconds.
+    explicit FirstExposure(QCoreApplication* application);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    // Passes the held messages on and goes.
+    void Release();
+  };
+
+  static void PassOnHeldMessages();
+
+  bool passed_ = false;
+};
+
+}  // namespace quelt::app

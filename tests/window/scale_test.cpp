@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quelt developers
+//
+// The window at the scale factor it is started with (QT_SCALE_FACTOR, from 1 to 3 in quarters):
+// every stick of one kind is drawn the same in screen pixels, its frame at least one pixel, the
+// pictures come from their double-size drawings, smoothly scaled, and every screen pixel of a
+// stick takes the press for that stick. Under X11 the window is read back from the X server,
+// where it lies at fractions of a screen pixel below the menu bar; elsewhere it is grabbed.
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "ui_test_support.h"
+
+namespace quelt::window::testing {
+
+namespace {
+
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// What the window shows, in screen pixels, and where the client area's corner lies in it.
+struct Screen {
+  QImage image;
+  QPointF clientCorner;  // in screen pixels
+  qreal ratio;
+};
+
+Screen Look(const Form1& form) {
+  const qreal ratio = form.devicePixelRatioF();
+  if (OnX11()) {
+    QImage image = form.screen()->grabWindow(form.winId()).toImage();
+    const QPoint corner = Client(form)->mapTo(&form, QPoint(0, 0));
+    return {image.convertToFormat(QImage::Format_RGB32), QPointF(corner) * ratio, ratio};
+  }
+  return {Client(form)->grab().toImage().convertToFormat(QImage::Format_RGB32), QPointF(0, 0),
+          ratio};
+}
+
+// The screen pixel nearest below and right of a board pixel's corner.
+QPoint OnScreen(const Screen& s, QPointF board) {
+  const QPointF at = s.clientCorner + (board + QPointF(kSunkenEdge, kSunkenEdge)) * s.ratio;
+  return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
+
+QRgb Colour(const Screen& s, QPoint p) { return s.image.pixel(p) & 0xFFFFFF; }
+
+// The runs of black, colour and black met on a line across a stick: (frame, fill, frame).
+std::tuple<int, int, int> Across(const Screen& s, QPoint from, QPoint step, int length, QRgb fill) {
+  int first = 0, inside = 0, second = 0;
+  for (int i = 0; i < length; ++i) {
+    const QRgb c = Colour(s, from + step * i);
+    if (c == 0 && inside == 0) ++first;
+    if (c == fill && first > 0 && second == 0) ++inside;
+    if (c == 0 && inside > 0) ++second;
+  }
+  return {first, inside, second};
+}
+
+// Mean difference, channel by channel, of two images of one size.
+double Difference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
+
+class ScaleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sticksOfOneKindAreDrawnAlike();
+  void picturesAreSmoothFromTheirDoubleSizeDrawings();
+  void onlyTheDrawingsTheScreenShowsAreDecoded();
+  void eachMoveLeavesTheScreenAsAFullRepaintWould();
+  void everyScreenPixelOfAStickTakesItsPress();
+  void pressesAtTheScaleDrawTheStickUnderThePointer();
+  void noSeamBetweenTheMenuBarAndTheBoard();
+  void screenshotOfAGameInProgress();
+};
+
+void ScaleTest::sticksOfOneKindAreDrawnAlike() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const Screen s = Look(form);
+  const int frame = BoardView::StickFrameOnScreen(s.ratio);
+  QVERIFY(frame >= 1);
+  std::map<std::tuple<int, int, int>, int> horizontal, vertical;
+  for (int k : SticksIn(form, StickState::Free)) {
+    const QRect stick = StickRect(k);
+    const int span = static_cast<int>(std::ceil(15 * s.ratio));
+    if (IsHorizontal(k)) {
+      // Down through the middle of the stick, clear of the vertical sticks at its ends.
+      const QPoint from = OnScreen(s, QPointF(stick.left() + 18.5, stick.top() - 3));
+      ++horizontal[Across(s, from, QPoint(0, 1), span, kShownFreeHorizontal)];
+    } else {
+      const QPoint from = OnScreen(s, QPointF(stick.left() - 3, stick.top() + 18.5));
+      ++vertical[Across(s, from, QPoint(1, 0), span, kShownFreeVertical)];
+    }
+  }
+  QCOMPARE(horizontal.size(), std::size_t{1});
+  QCOMPARE(vertical.size(), std::size_t{1});
+  const auto [top, fillH, bottom] = horizontal.begin()->first;
+  const auto [left, fillV, right] = vertical.begin()->first;
+  QCOMPARE(top, frame);
+  QCOMPARE(bottom, frame);
+  QCOMPARE(left, frame);
+  QCOMPARE(right, frame);
+  QCOMPARE(fillH, qRound(9 * s.ratio) - 2 * frame);
+  QCOMPARE(fillV, qRound(9 * s.ratio) - 2 * frame);
+}
+
+// A part of what the window shows of a picture placed at board pixel `origin`, against the
+// picture's double-size drawing scaled smoothly and against its small drawing enlarged pixel
+// by pixel: the window must be the first. `part` is in board pixels and wholly opaque.
+void CheckSmooth(const Screen& s, const char* name, QPoint origin, QRect part) {
+  const QPoint corner = OnScreen(s, QPointF(part.topLeft()));
+  const QSize size = (QSizeF(part.size()) * s.ratio).toSize() - QSize(2, 2);
+  const QImage shownPart = s.image.copy(QRect(corner + QPoint(1, 1), size));
+  const QPointF inPicture = QPointF(corner + QPoint(1, 1)) - QPointF(OnScreen(s, QPointF(origin)));
+  const auto reference = [&](const QString& file, Qt::TransformationMode mode, int drawn) {
+    const QImage drawing = QImage(file).convertToFormat(QImage::Format_RGB32);
+    const QImage sized =
+        drawing.scaled(drawing.size() * s.ratio / drawn, Qt::IgnoreAspectRatio, mode);
+    return sized.copy(QRect(inPicture.toPoint(), size));
+  };
+  const QFileInfo info{QString::fromLatin1(name)};
+  const QString doubled = QStringLiteral(":/pictures/") + info.completeBaseName() +
+                          QStringLiteral("@2x.") + info.suffix();
+  const double toSmooth = Difference(shownPart, reference(doubled, Qt::SmoothTransformation, 2));
+  const double toBlocky = Difference(
+      shownPart,
+      reference(QStringLiteral(":/pictures/") + QLatin1String(name), Qt::FastTransformation, 1));
+  qInfo(
+      "scale %.2f: %s differs by %.1f from its double-size drawing scaled smoothly, by %.1f "
+      "from its small one enlarged",
+      s.ratio, name, toSmooth, toBlocky);
+  QVERIFY2(toSmooth < toBlocky, name);
+  QVERIFY2(toSmooth < 3.0, name);
+}
+
+void ScaleTest::picturesAreSmoothFromTheirDoubleSizeDrawings() {
+  if (qgetenv("QT_SCALE_FACTOR") == "1") {
+    QSKIP("at a scale factor of 1 the pictures are shown at their natural size");
+  }
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);  // the indicator shows from Continue on
+  const Screen s = Look(form);
+  // The paper between the headings and the octagon, and the middle of the indicator's token.
+  CheckSmooth(s, "paper.png", QPoint(0, 0), QRect(46, 4, 50, 26));
+  CheckSmooth(s, "blue_token.png", QPoint(312, 312), QRect(316, 316, 12, 12));
+}
+
+// A window decodes a picture's drawing when it first paints it, and only the one for its
+// screen: at a ratio of 1 never a double-size drawing, above 1 never a natural-size one; the
+// help panel's pictures not before Help, the tokens not before a game shows them.
+void ScaleTest::onlyTheDrawingsTheScreenShowsAreDecoded() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  const qreal ratio = form.devicePixelRatioF();
+  auto decoded = [&form](qreal r) {
+    QStringList names;
+    for (const Picture* picture : form.pictures()) {
+      if (picture->Decoded(r)) names << picture->name();
+    }
+    return names.join(QLatin1Char(' '));
+  };
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png"));
+  form.pomoc_Click();
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png wood.jpg logo.png"));
+  form.Command1_Click();
+  StartHumanGame(form);
+  QTRY_COMPARE(decoded(ratio), QStringLiteral("blue_token.png paper.png wood.jpg logo.png"));
+  QCOMPARE(decoded(ratio > 1.0 ? 1.0 : 2.0), QString());
+}
+
+// For every screen pixel of the board as it is drawn: a pixel in a free stick's green takes the
+// press for a free stick, and a press taken by a stick lands on that stick's frame or colour.
+void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const Screen s = Look(form);
+  const auto* board = Find<BoardView>(form, names::kBoard);
+  const QRgb greens[] = {kShownFreeHorizontal, kShownFreeVertical};
+  const QRect visible(OnScreen(s, QPointF(0, 0)), OnScreen(s, QPointF(345, 345)));
+  int checked = 0;
+  for (int y = visible.top() + 1; y < visible.bottom(); ++y) {
+    for (int x = visible.left() + 1; x < visible.right(); ++x) {
+      // Under X11 the stick a pointer on this screen pixel takes, as the pointer's position
+      // reaches the box; in a grab the pixel counts from the box's corner.
+      const QPoint pixel(x, y);
+      const int k =
+          OnX11()
+              ? board->StickUnder(
+                    QPointF(pixel) / s.ratio - QPointF(board->mapTo(&form, QPoint(0, 0))), s.ratio)
+              : board->StickOnScreenPixel(pixel, s.ratio);
+      const QRgb c = Colour(s, QPoint(x, y));
+      const bool green = c == greens[0] || c == greens[1];
+      // The messages are made only on a failure: a million of them would cost more than the
+      // checks themselves.
+      if (green && !(k >= 0 && form.game().sticks().GetStickState(k) == StickState::Free)) {
+        QFAIL(qPrintable(QStringLiteral("green at (%1, %2) takes no free stick").arg(x).arg(y)));
+      }
+      if (k >= 0) {
+        const QRgb own = ShownStickColour(k, form.game().sticks().GetStickState(k));
+        if (c != 0 && c != own) {
+          QFAIL(qPrintable(QStringLiteral("(%1, %2) takes stick %3 but shows neither its frame "
+                                          "nor its colour")
+                               .arg(x)
+                               .arg(y)
+                               .arg(k)));
+        }
+        ++checked;
+      }
+    }
+  }
+  QVERIFY(checked > 1000);
+}
+
+// With QUELT_SCREENSHOT_DIR set, saves a game in progress as the window shows it, for looking at.
+void ScaleTest::screenshotOfAGameInProgress() {
+  const QString dir = qEnvironmentVariable("QUELT_SCREENSHOT_DIR");
+  if (dir.isEmpty()) QSKIP("QUELT_SCREENSHOT_DIR is not set");
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  for (int k : {13, 14, 15, 150, 160, 170, 45, 55, 164, 174, 175}) PressStick(form, k);
+  const Screen s = Look(form);
+  QVERIFY(s.image.save(QStringLiteral("%1/scale-%2-%3.png")
+                           .arg(dir)
+                           .arg(s.ratio)
+                           .arg(QGuiApplication::platformName())));
+}
+
+// Straight below the menu bar's bottom line comes the board's edge, with no row of the bar's
+// background between them. (The style leaves a column without the line here and there, between
+// two entries of the bar; such columns are skipped, as long as they stay a few.)
+void ScaleTest::noSeamBetweenTheMenuBarAndTheBoard() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const QImage window = (OnX11() ? form.screen()->grabWindow(form.winId()) : form.grab())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = form.devicePixelRatioF();
+  const int barHeight = form.menuBar()->height();
+  const QRgb barBackground = window.pixel(window.width() - 3, qRound(barHeight * ratio / 2));
+  const QRgb edge = qRgb(128, 128, 128);  // the top of the board's sunken edge
+  int columns = 0;
+  int withoutLine = 0;
+  for (int x = 4; x < window.width() - 4; x += 3) {
+    ++columns;
+    const int middle = qRound(barHeight * ratio / 2);
+    int y = middle;
+    bool line = false;
+    while (y < window.height() && window.pixel(x, y) != edge) {
+      line = line || window.pixel(x, y) != barBackground;
+      ++y;
+    }
+    QVERIFY2(y < window.height(), qPrintable(QStringLiteral("no board edge in column %1").arg(x)));
+    if (!line) {
+      ++withoutLine;
+      continue;
+    }
+    QVERIFY2(window.pixel(x, y - 1) != barBackground,
+             qPrintable(QStringLiteral("the bar's background shows above the board at (%1, %2)")
+                            .arg(x)
+                            .arg(y - 1)));
+  }
+  QVERIFY(withoutLine * 20 < columns);
+}
+
+// A move repaints only the sticks and cells it changed. After every move of a whole game, with
+// cells claimed by both players, the window's pixels on the screen (the X server's, or the
+// offscreen platform's backing store) are those that repainting the whole board gives.
+void ScaleTest::eachMoveLeavesTheScreenAsAFullRepaintWould() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    QSKIP("a Wayland compositor does not give a window's pixels back to it");
+  }
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  auto* board = Find<QWidget>(form, names::kBoard);
+  auto onScreen = [&form] {
+    QCoreApplication::processEvents();
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  int moves = 0;
+  for (std::vector<int> free = SticksIn(form, StickState::Free); !free.empty();
+       free = SticksIn(form, StickState::Free)) {
+    // Sticks from all over the board, not only along one side.
+    form.slika_MouseDown(free.at(free.size() * 7 / 13));
+    ++moves;
+    const QImage afterMove = onScreen();
+    QVERIFY(!afterMove.isNull());
+    board->update();
+    QVERIFY2(onScreen() == afterMove,
+             qPrintable(QStringLiteral("move %1 left the screen unlike the game").arg(moves)));
+  }
+  QVERIFY(form.game().Score(Player::Blue) > 0 && form.game().Score(Player::Yellow) > 0);
+}
+
+void ScaleTest::pressesAtTheScaleDrawTheStickUnderThePointer() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const std::vector<int> free = SticksIn(form, StickState::Free);
+  for (std::size_t i = 0; i < free.size(); i += 9) {
+    const int k = free.at(i);
+    PressStick(form, k);
+    QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{k});
+  }
+}
+
+}  // namespace quelt::window::testing
+
+QUELT_TEST_MAIN(quelt::window::testing::ScaleTest)
+#include "scale_test.moc"
