@@ -8,12 +8,15 @@
 //   window_screens compare DIR1 DIR2   prints the differing pixels of each state; status 1 if
 //                                      any differ or a picture is missing
 //
-// The states are reached through the window's own event handlers, with the computer's random
-// numbers from one seed, so every run shows the same games. Run it on a real display (X11 or
-// Wayland) at the scale factor to compare; tools/compare-screens.sh runs it on Xvfb at several.
+// The states are reached through the window's controls, as a player reaches them, with the
+// computer's random numbers from one seed, so every run shows the same games. Run it on a real
+// display (X11 or Wayland) at the scale factor to compare; tools/compare-screens.sh runs it on Xvfb
+// at several.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -27,6 +30,8 @@
 #include "board/stick_board.h"
 #include "test_doubles.h"
 #include "window/beep.h"
+#include "window/board_view.h"
+#include "window/control_names.h"
 #include "window/form1.h"
 
 namespace {
@@ -46,18 +51,41 @@ int FirstFree(const Form1& form) {
   return -1;
 }
 
+namespace names = quelt::window::names;
+
+void Trigger(Form1& form, const char* item) {
+  form.findChild<QAction*>(QLatin1String(item))->trigger();
+}
+
+void Click(Form1& form, const char* button) {
+  form.findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+void Opponent(Form1& form, int index) { Trigger(form, names::kOpponentItems.at(index)); }
+void First(Form1& form, int index) { Trigger(form, names::kFirstPlayerItems.at(index)); }
+void Continue(Form1& form) { Click(form, names::kContinueButton); }
+
+// A press on stick k in its middle, as the mouse gives it.
+void Press(Form1& form, int k) {
+  using quelt::window::BoardView;
+  auto* board = form.findChild<BoardView*>(QLatin1String(names::kBoard));
+  const QPoint at = BoardView::BoardToWidget(quelt::window::StickRect(k).center());
+  QTest::mousePress(board, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(board, Qt::LeftButton, {}, at);
+}
+
 // Draws `moves` sticks, each the first free one, or all that are left with a negative count.
 void Play(Form1& form, int moves) {
   for (int i = 0; moves < 0 || i < moves; ++i) {
     const int k = FirstFree(form);
     if (k < 0) return;
-    form.slika_MouseDown(k);
+    Press(form, k);
   }
 }
 
 void HumanBlueFirst(Form1& form) {
-  form.oki_Click(0);
-  form.wg_Click(0);
+  Opponent(form, 0);
+  First(form, 0);
 }
 
 using Steps = std::function<void(Form1&)>;
@@ -65,22 +93,24 @@ using Steps = std::function<void(Form1&)>;
 const std::vector<std::pair<std::string, Steps>>& States() {
   static const std::vector<std::pair<std::string, Steps>> states = {
       {"set_up", [](Form1&) {}},
-      {"help", [](Form1& f) { f.pomoc_Click(); }},
-      {"help_closed", [](Form1& f) { f.pomoc_Click(), f.Command1_Click(); }},
-      {"play_blue_first", [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(); }},
-      {"play_yellow_first",
-       [](Form1& f) { f.oki_Click(0), f.wg_Click(1), f.Command2_Click(), Play(f, 1); }},
-      {"play_a_few_moves", [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(), Play(f, 7); }},
-      {"play_mid_game", [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(), Play(f, 90); }},
-      {"play_late", [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(), Play(f, 128); }},
-      {"play_full_board", [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(), Play(f, -1); }},
-      {"computer_first_move", [](Form1& f) { f.oki_Click(1), f.wg_Click(1), f.Command2_Click(); }},
+      {"help", [](Form1& f) { Trigger(f, names::kHelpItem); }},
+      {"help_closed",
+       [](Form1& f) { Trigger(f, names::kHelpItem), Click(f, names::kHelpOkButton); }},
+      {"play_blue_first", [](Form1& f) { HumanBlueFirst(f), Continue(f); }},
+      {"play_yellow_first", [](Form1& f) { Opponent(f, 0), First(f, 1), Continue(f), Play(f, 1); }},
+      {"play_a_few_moves", [](Form1& f) { HumanBlueFirst(f), Continue(f), Play(f, 7); }},
+      {"play_mid_game", [](Form1& f) { HumanBlueFirst(f), Continue(f), Play(f, 90); }},
+      {"play_late", [](Form1& f) { HumanBlueFirst(f), Continue(f), Play(f, 128); }},
+      {"play_full_board", [](Form1& f) { HumanBlueFirst(f), Continue(f), Play(f, -1); }},
+      {"computer_first_move", [](Form1& f) { Opponent(f, 1), First(f, 1), Continue(f); }},
       {"computer_mid_game",
-       [](Form1& f) { f.oki_Click(1), f.wg_Click(0), f.Command2_Click(), Play(f, 12); }},
+       [](Form1& f) { Opponent(f, 1), First(f, 0), Continue(f), Play(f, 12); }},
       {"computer_full_board",
-       [](Form1& f) { f.oki_Click(1), f.wg_Click(2), f.Command2_Click(), Play(f, -1); }},
+       [](Form1& f) { Opponent(f, 1), First(f, 2), Continue(f), Play(f, -1); }},
       {"new_game_after_play",
-       [](Form1& f) { HumanBlueFirst(f), f.Command2_Click(), Play(f, 30), f.menu_Click(0); }},
+       [](Form1& f) {
+         HumanBlueFirst(f), Continue(f), Play(f, 30), Trigger(f, names::kGameItems.at(0));
+       }},
   };
   return states;
 }
