@@ -4,11 +4,9 @@
 #include "game/game.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 #include <string>
 
-#include "computer/give_away.h"
 #include "computer/stick_choice.h"
 
 namespace quelt {
@@ -143,10 +141,7 @@ void Game::DrawStick(StickIndex k) {
 
     int closed = 0;
     for (const NeighbourCell& beside : CellsBeside(k)) {
-      const bool allDrawn = std::ranges::all_of(beside.otherSides, [&sticks](StickIndex side) {
-        return sticks.GetStickState(side) == StickState::Drawn;
-      });
-      if (allDrawn) {
+      if (OtherSidesDrawn(sticks, beside)) {
         Claim(next, beside.cell, next.player);
         ++closed;
       }
@@ -162,50 +157,24 @@ void Game::ComputerTurn() {
 }
 
 void Game::PlayComputerTurn(State& state) {
-  // The capture pass: scan the free sticks in index order and draw each one that closes a
-  // cell, claiming every cell it closes for Yellow; scan again until a scan draws nothing.
-  //
-  // A scan examines the sticks that are free when it starts, since a stick's code changes only
-  // when the scan reaches it: the set bits of freeSticks, word by word. Most of them close
-  // nothing, so the closing test comes first.
-  StickCodes codes = TakeStickCodes(state.sticks);
-  std::array<std::uint64_t, (kSlotCount + 63) / 64> freeSticks{};
-  for (std::size_t word = 0; word < freeSticks.size(); ++word) {
-    std::uint64_t bits = 0;  // gathered here, not in the array: each bit would wait for the last
-    for (int bit = 0; bit < 64 && static_cast<int>(64 * word) + bit < kSlotCount; ++bit) {
-      const std::uint64_t free = codes.at(64 * word + static_cast<std::size_t>(bit)) == kCodeFree;
-      bits |= free << bit;
-    }
-    freeSticks.at(word) = bits;
-  }
-  DrawnSides drawnSides(codes);
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (std::size_t word = 0; word < freeSticks.size(); ++word) {
-      for (std::uint64_t left = freeSticks.at(word); left != 0; left &= left - 1) {
-        const int bit = std::countr_zero(left);
-        const int s = static_cast<int>(64 * word) + bit;
-        const int closing = drawnSides.Closing(s);
-        if (closing == 0) continue;
-        const std::array<NeighbourCell, 2> beside = CellsBeside(s);
-        for (std::size_t cell = 0; cell < 2; ++cell) {
-          if ((closing >> cell & 1) != 0) Claim(state, beside.at(cell).cell, Player::Yellow);
-        }
-        state.sticks.SetStickState(s, StickState::Drawn);
-        codes.at(static_cast<std::size_t>(s)) = kCodeDrawn;
-        drawnSides.Draw(s);
-        freeSticks.at(word) &= ~(std::uint64_t{1} << bit);
-        changed = true;
+  // The capture pass: every free stick that closes a cell is drawn and its cells go to Yellow,
+  // in index order, scan after scan until a scan draws nothing.
+  StickBoard& sticks = state.sticks;
+  for (bool drew = true; drew;) {
+    drew = false;
+    for (StickIndex s = 0; s < kSlotCount; ++s) {
+      if (sticks.GetStickState(s) != StickState::Free || ClosingCount(sticks, s) == 0) continue;
+      for (const NeighbourCell& beside : CellsBeside(s)) {
+        if (OtherSidesDrawn(sticks, beside)) Claim(state, beside.cell, Player::Yellow);
       }
+      sticks.SetStickState(s, StickState::Drawn);
+      drew = true;
     }
   }
-
-  // ChooseComputerStick, on the codes the pass has kept in step with the sticks: one random
-  // number on every turn, and the chosen stick shown as the last move (none when the board is
-  // full).
-  const StickIndex chosen = ChooseComputerStick(codes, random_.Next());
-  if (chosen >= 0) state.sticks.SetStickState(chosen, StickState::LastMove);
+  // Then the stick that gives Blue the fewest cells, shown as the last move (none when the
+  // board is full), and Blue's turn.
+  const StickIndex chosen = ChooseComputerStick(sticks, random_.Next());
+  if (chosen >= 0) sticks.SetStickState(chosen, StickState::LastMove);
   state.player = Player::Blue;
 }
 

@@ -23,7 +23,7 @@ namespace quelt::testing {
 
 // Free sticks of the board that would close a cell if drawn.
 inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
-  const StickCodes codes = reference::ReadStickCodes(sticks);
+  const reference::StickCodes codes = reference::ReadStickCodes(sticks);
   std::vector<StickIndex> closing;
   for (StickIndex s : FreeSticks(sticks)) {
     if (reference::ClosingCount(codes, s) > 0) closing.push_back(s);

@@ -327,7 +327,7 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
 // The reference works out the cells beside a stick from the closed form of the stick numbering; it
 // agrees with the board's CellsBeside on every free stick, and gives the cells beside sticks 45
 // and 164 as worked out by hand.
-TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
+TEST(CellsBeside, ClosedFormOfTheCellsBesideAStick) {
   for (StickIndex s : FreeSticks(testing::FreshBoard())) {
     EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;
   }
@@ -339,27 +339,17 @@ TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
   EXPECT_EQ(at164.at(1), (NeighbourCell{{4, 5}, {174, 45, 55}}));
 }
 
-TEST(StickCodes, EachStateHasItsCode) {
-  StickBoard sticks = testing::FreshBoard();
-  sticks.SetStickState(45, StickState::LastMove);  // read as free
-  const StickCodes codes = TakeStickCodes(sticks);
-  EXPECT_EQ(codes, reference::ReadStickCodes(sticks));
-  const std::pair<int, int> cases[] = {{0, kCodeHidden}, {1, kCodeHidden}, {3, kCodeDrawn},
-                                       {13, kCodeFree},  {45, kCodeFree},  {213, kCodeDrawn}};
-  for (auto [stick, code] : cases) EXPECT_EQ(codes.at(static_cast<std::size_t>(stick)), code);
-}
-
-TEST(StickCodes, ClosingCountNeedsThreeSidesAtCode255) {
-  StickCodes codes = TakeStickCodes(FreshWithDrawn({14, 150}));
-  EXPECT_EQ(ClosingCount(codes, 160), 1);  // (0,4): 4, 14, 150 drawn
-  codes.at(14) = kCodeHidden;              // a hidden side never counts as drawn
-  EXPECT_EQ(ClosingCount(codes, 160), 0);
-  codes = TakeStickCodes(FreshWithDrawn({13, 14, 15, 16}));
-  EXPECT_EQ(ClosingCount(codes, 150), 1);
-  EXPECT_EQ(ClosingCount(codes, 45), 0);
-  codes = TakeStickCodes(OnlyFree({13, 45}));
-  EXPECT_EQ(ClosingCount(codes, 13), 2);
-  EXPECT_EQ(reference::ClosingCount(codes, 13), 2);
+TEST(ClosingCount, NeedsThreeDrawnSides) {
+  StickBoard sticks = FreshWithDrawn({14, 150});
+  EXPECT_EQ(ClosingCount(sticks, 160), 1);       // (0,4): 4, 14, 150 drawn
+  sticks.SetStickState(14, StickState::Hidden);  // a hidden side never counts as drawn
+  EXPECT_EQ(ClosingCount(sticks, 160), 0);
+  sticks.SetStickState(14, StickState::LastMove);  // nor does the last move
+  EXPECT_EQ(ClosingCount(sticks, 160), 0);
+  EXPECT_EQ(ClosingCount(FreshWithDrawn({13, 14, 15, 16}), 150), 1);
+  EXPECT_EQ(ClosingCount(FreshWithDrawn({13, 14, 15, 16}), 45), 0);
+  EXPECT_EQ(ClosingCount(OnlyFree({13, 45}), 13), 2);
+  EXPECT_EQ(reference::ClosingCount(reference::ReadStickCodes(OnlyFree({13, 45})), 13), 2);
 }
 
 }  // namespace

@@ -88,14 +88,13 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
     }
 
     // The chosen stick for every r, and it never closes a cell.
-    const StickCodes codes = reference::ReadStickCodes(record.afterCapture);
     for (float r : rs) {
       const reference::Pick pick = reference::PickFromGiveAway(record.giveAway, r);
       const StickIndex chosen = PickFromGiveAway(product, r);
       ASSERT_EQ(chosen, pick.drawsStick ? pick.chosen : StickIndex{-1})
           << "seed " << seed << " r " << r;
       if (chosen >= 0) {
-        ASSERT_EQ(ClosingCount(codes, chosen), 0) << "seed " << seed;
+        ASSERT_EQ(ClosingCount(record.afterCapture, chosen), 0) << "seed " << seed;
       }
     }
   }
