@@ -26,6 +26,7 @@
 #include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
+#include "positions.h"
 #include "reference_computer.h"
 #include "test_doubles.h"
 
@@ -39,11 +40,9 @@ struct Product {
   }
   // The computer's whole turn on the board as it finds it, Yellow to move.
   static void Reply(const StickBoard& sticks, RandomSource& random) {
-    testing::CountingObserver observer;
-    Game game(observer, random);
-    game.SetUpPosition(sticks, {0, 0}, Player::Yellow);
-    game.ComputerTurn();
-    benchmark::DoNotOptimize(game.sticks());
+    Position position = testing::PositionOn(sticks);
+    ComputerTurn(position, random);
+    benchmark::DoNotOptimize(position.sticks);
   }
 };
 
@@ -157,20 +156,15 @@ bool ConfirmLastMove(StickBoard& sticks, std::uint64_t& digest) {
 }
 
 // One whole game of the computer against itself, ComputerTurn until no free stick is left, from
-// the fresh board with repeatable random numbers; returns a digest of the sticks it chose. The
-// game's observer only counts, so only the opponent's own work is timed, alike for the product
-// and the reference.
+// the fresh board with repeatable random numbers; returns a digest of the sticks it chose. Only
+// the opponent's own work is timed, alike for the product and the reference.
 std::uint64_t PlaySelf(Product) {
-  testing::CountingObserver observer;
   testing::SeededRandom random(2004);
-  Game game(observer, random);
-  StickBoard sticks = testing::FreshBoard();
+  Position position = testing::PositionOn(testing::FreshBoard());
   std::uint64_t digest = 0;
-  while (ConfirmLastMove(sticks, digest)) {
-    game.SetUpPosition(sticks, {game.Score(Player::Blue), game.Score(Player::Yellow)},
-                       Player::Yellow);
-    game.ComputerTurn();
-    sticks = game.sticks();
+  while (ConfirmLastMove(position.sticks, digest)) {
+    position.player = Player::Yellow;
+    ComputerTurn(position, random);
   }
   return digest;
 }

@@ -68,7 +68,7 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
     ReferenceTurn turn(testing::FreshBoard(), {c.r});
     turn.Run();
     EXPECT_EQ(turn.record.scans, 1);
-    EXPECT_TRUE(SameTurn(game, turn));
+    EXPECT_TRUE(SameTurn(testing::PositionOf(game), turn));
   }
 }
 
@@ -107,40 +107,38 @@ TEST(ComputerTurn, CapturePassCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YellowToMove turn(c.board, {0.5f});
-    Game& game = turn.game;
-    game.ComputerTurn();
+    turn.Run();
+    const Position& after = turn.position;
 
-    EXPECT_EQ(CellsClaimedBy(game, Player::Yellow), RowByRow(c.cells));
-    EXPECT_TRUE(CellsClaimedBy(game, Player::Blue).empty());
-    EXPECT_EQ(game.Score(Player::Yellow), static_cast<int>(c.cells.size()));
-    EXPECT_EQ(game.Score(Player::Blue), 0);
-    for (int s : c.drawn) EXPECT_EQ(game.sticks().GetStickState(s), StickState::Drawn) << s;
-    EXPECT_EQ(LastMoveStick(game.sticks()) >= 0, c.lastMove);
+    EXPECT_EQ(CellsClaimedBy(after, Player::Yellow), RowByRow(c.cells));
+    EXPECT_TRUE(CellsClaimedBy(after, Player::Blue).empty());
+    EXPECT_EQ(after.score, (std::array<int, 2>{0, static_cast<int>(c.cells.size())}));
+    for (int s : c.drawn) EXPECT_EQ(after.sticks.GetStickState(s), StickState::Drawn) << s;
+    EXPECT_EQ(LastMoveStick(after.sticks) >= 0, c.lastMove);
     // Besides the pass's sticks, at most the chosen one.
-    EXPECT_EQ(FreeSticks(c.board).size() - FreeSticks(game.sticks()).size(),
+    EXPECT_EQ(FreeSticks(c.board).size() - FreeSticks(after.sticks).size(),
               c.drawn.size() + (c.lastMove ? 1 : 0));
     EXPECT_EQ(turn.random.draws, 1);
-    EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+    EXPECT_EQ(after.player, Player::Blue);
 
     // The reference claims the same cells, in the order stated, in the number of scans stated.
     ReferenceTurn reference(c.board, {0.5f});
     reference.Run();
     EXPECT_EQ(reference.record.scans, c.scans);
     EXPECT_EQ(reference.position.claimed, c.cells);
-    EXPECT_TRUE(SameTurn(game, reference));
+    EXPECT_TRUE(SameTurn(after, reference));
   }
 }
 
 TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
   YellowToMove turn(OnlyFree({}), {kJustBelowOne});
-  Game& game = turn.game;
-  const StickBoard before = game.sticks();
-  game.ComputerTurn();
+  turn.Run();
+  const Position& after = turn.position;
   EXPECT_EQ(turn.random.draws, 1);
-  EXPECT_TRUE(game.sticks() == before);
-  EXPECT_TRUE(CellsClaimedBy(game, Player::Yellow).empty());
-  EXPECT_EQ(game.Score(Player::Yellow), 0);
-  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+  EXPECT_TRUE(after.sticks == OnlyFree({}));
+  EXPECT_TRUE(CellsClaimedBy(after, Player::Yellow).empty());
+  EXPECT_EQ(after.score.at(1), 0);
+  EXPECT_EQ(after.player, Player::Blue);
 }
 
 // The stick choice's tables: the give-away entries, the smallest, n, and the pick for several r.

@@ -62,7 +62,7 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
     turn.Run();
     const reference::TurnRecord& record = turn.record;
 
-    ASSERT_TRUE(testing::SameTurn(game, turn)) << "turn " << computerTurns;
+    ASSERT_TRUE(testing::SameTurn(testing::PositionOf(game), turn)) << "turn " << computerTurns;
     ASSERT_TRUE(ClosingSticks(record.afterCapture).empty());
     ASSERT_EQ(ComputeGiveAway(record.afterCapture), record.giveAway);
 
