@@ -5,6 +5,10 @@
 //   GiveAway_Fresh           the give-away table of the fresh board
 //   ChooseComputerStick_*    the whole stick choice (table and pick for one random number) on
 //                            the fresh board and on 64 mid-game positions per iteration
+//   ComputerTurn_MidGame     the computer's whole reply (capture pass and stick choice) on each
+//                            of the 64 mid-game positions, timed one by one: the counters give
+//                            the median, the 99th percentile and the longest reply in
+//                            microseconds
 //   WholeGame_SelfPlay       one whole game of the computer against itself: ComputerTurn until no
 //                            free stick is left, the last move confirmed between turns
 // Run, for example:
@@ -13,6 +17,8 @@
 // and in a Release build as well (README, Measuring): the reference gains more from -O3.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +26,7 @@
 #include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
+#include "positions.h"
 #include "reference_computer.h"
 #include "test_doubles.h"
 
@@ -31,6 +38,12 @@ struct Product {
   static StickIndex Choose(const StickBoard& sticks, float r) {
     return ChooseComputerStick(sticks, r);
   }
+  // The computer's whole turn on the board as it finds it, Yellow to move.
+  static void Reply(const StickBoard& sticks, RandomSource& random) {
+    Position position = testing::PositionOn(sticks);
+    ComputerTurn(position, random);
+    benchmark::DoNotOptimize(position.sticks);
+  }
 };
 
 struct Reference {
@@ -38,20 +51,35 @@ struct Reference {
   static StickIndex Choose(const StickBoard& sticks, float r) {
     return reference::PickFromGiveAway(reference::GiveAway(sticks), r).chosen;
   }
+  static void Reply(const StickBoard& sticks, RandomSource& random) {
+    reference::Position position;
+    position.sticks = sticks;
+    reference::ComputerTurn(position, random);
+    benchmark::DoNotOptimize(position.sticks);
+  }
 };
 
-// 64 positions of games in progress, as ChooseComputerStick sees them: 30 to 100 sticks drawn
-// and at least one free stick.
-const std::vector<StickBoard>& MidGamePositions() {
-  static const std::vector<StickBoard> positions = [] {
-    std::vector<StickBoard> found;
-    for (std::uint32_t seed = 1; found.size() < 64; ++seed) {
+// 64 positions of games in progress: 30 to 100 sticks drawn and, after the capture pass, at least
+// one free stick. The board as ChooseComputerStick sees it, after the capture pass, and as the
+// computer's turn finds it, before.
+struct MidGame {
+  std::vector<StickBoard> afterCapture;
+  std::vector<StickBoard> beforeCapture;
+};
+
+const MidGame& MidGamePositions() {
+  static const MidGame positions = [] {
+    MidGame found;
+    for (std::uint32_t seed = 1; found.afterCapture.size() < 64; ++seed) {
       const reference::PlayedPosition p = reference::MakePlayedPosition(seed);
       int free = 0;
       for (int i = 0; i < kSlotCount; ++i) {
         free += p.afterCapture.GetStickState(i) == StickState::Free ? 1 : 0;
       }
-      if (p.sticksDrawn >= 30 && p.sticksDrawn <= 100 && free > 0) found.push_back(p.afterCapture);
+      if (p.sticksDrawn >= 30 && p.sticksDrawn <= 100 && free > 0) {
+        found.afterCapture.push_back(p.afterCapture);
+        found.beforeCapture.push_back(p.beforeCapture);
+      }
     }
     return found;
   }();
@@ -78,7 +106,7 @@ void ChooseComputerStick_Fresh(benchmark::State& state) {
 
 template <typename Impl>
 void ChooseComputerStick_MidGame(benchmark::State& state) {
-  const std::vector<StickBoard>& positions = MidGamePositions();
+  const std::vector<StickBoard>& positions = MidGamePositions().afterCapture;
   testing::SeededRandom random(1);
   for (auto _ : state) {
     for (const StickBoard& position : positions) {
@@ -86,6 +114,30 @@ void ChooseComputerStick_MidGame(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+}
+
+template <typename Impl>
+void ComputerTurn_MidGame(benchmark::State& state) {
+  const std::vector<StickBoard>& positions = MidGamePositions().beforeCapture;
+  testing::SeededRandom random(1);
+  std::vector<double> replies;  // microseconds, one for each reply
+  for (auto _ : state) {
+    for (const StickBoard& position : positions) {
+      const auto start = std::chrono::steady_clock::now();
+      Impl::Reply(position, random);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - start;
+      replies.push_back(took.count());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+  std::ranges::sort(replies);
+  const auto at = [&](double fraction) {
+    return replies.at(static_cast<std::size_t>(fraction * static_cast<double>(replies.size() - 1)));
+  };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = replies.back();
 }
 
 // The last move drawn, as the next accepted press makes it; adds it to the digest. Returns
@@ -104,20 +156,15 @@ bool ConfirmLastMove(StickBoard& sticks, std::uint64_t& digest) {
 }
 
 // One whole game of the computer against itself, ComputerTurn until no free stick is left, from
-// the fresh board with repeatable random numbers; returns a digest of the sticks it chose. The
-// game's observer only counts, so only the opponent's own work is timed, alike for the product
-// and the reference.
+// the fresh board with repeatable random numbers; returns a digest of the sticks it chose. Only
+// the opponent's own work is timed, alike for the product and the reference.
 std::uint64_t PlaySelf(Product) {
-  testing::CountingObserver observer;
   testing::SeededRandom random(2004);
-  Game game(observer, random);
-  StickBoard sticks = testing::FreshBoard();
+  Position position = testing::PositionOn(testing::FreshBoard());
   std::uint64_t digest = 0;
-  while (ConfirmLastMove(sticks, digest)) {
-    game.SetUpPosition(sticks, {game.Score(Player::Blue), game.Score(Player::Yellow)},
-                       Player::Yellow);
-    game.ComputerTurn();
-    sticks = game.sticks();
+  while (ConfirmLastMove(position.sticks, digest)) {
+    position.player = Player::Yellow;
+    ComputerTurn(position, random);
   }
   return digest;
 }
@@ -152,6 +199,8 @@ BENCHMARK_TEMPLATE(ChooseComputerStick_Fresh, Product);
 BENCHMARK_TEMPLATE(ChooseComputerStick_Fresh, Reference);
 BENCHMARK_TEMPLATE(ChooseComputerStick_MidGame, Product);
 BENCHMARK_TEMPLATE(ChooseComputerStick_MidGame, Reference);
+BENCHMARK_TEMPLATE(ComputerTurn_MidGame, Product);
+BENCHMARK_TEMPLATE(ComputerTurn_MidGame, Reference);
 BENCHMARK_TEMPLATE(WholeGame_SelfPlay, Product)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(WholeGame_SelfPlay, Reference)->Unit(benchmark::kMicrosecond);
 

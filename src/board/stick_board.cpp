@@ -23,12 +23,6 @@ constexpr int Inset(int line) { return line <= 3 ? 3 - line : (line >= 7 ? line 
 
 }  // namespace
 
-StickState StickBoard::GetStickState(StickIndex k) const { return states_.at(CheckedIndex(k)); }
-
-void StickBoard::SetStickState(StickIndex k, StickState state) {
-  states_.at(CheckedIndex(k)) = state;
-}
-
 void StickBoard::PrepareSlots() { states_.fill(StickState::Hidden); }
 
 void StickBoard::LayOutOctagon() {
@@ -73,6 +67,13 @@ std::array<NeighbourCell, 2> CellsBeside(StickIndex k) {
   const int i = k / 10 - 11;
   return {{{{j, i - 1}, {k - 10, 10 * j + i - 1, 10 * (j + 1) + i - 1}},
            {{j, i}, {k + 10, 10 * j + i, 10 * (j + 1) + i}}}};
+}
+
+bool OtherSidesDrawn(const StickBoard& sticks, const NeighbourCell& beside) {
+  for (StickIndex side : beside.otherSides) {
+    if (sticks.GetStickState(side) != StickState::Drawn) return false;
+  }
+  return true;
 }
 
 bool OnBoard(const StickBoard& sticks, Cell cell) {

@@ -52,8 +52,10 @@ class StickBoard {
   StickBoard() = default;
 
   // Checked access: an index outside 0 to 219 throws std::out_of_range.
-  StickState GetStickState(StickIndex k) const;
-  void SetStickState(StickIndex k, StickState state);
+  StickState GetStickState(StickIndex k) const { return states_.at(static_cast<std::size_t>(k)); }
+  void SetStickState(StickIndex k, StickState state) {
+    states_.at(static_cast<std::size_t>(k)) = state;
+  }
   // All 220 states in index order, for reading the whole board at once.
   const std::array<StickState, kSlotCount>& states() const { return states_; }
 
@@ -82,6 +84,10 @@ CellSideIndexes CellSides(int row, int column);
 // for a vertical one. For a border stick one of them lies off the board and names slots that
 // are hidden or outside 0 to 219; callers apply this to free sticks only.
 std::array<NeighbourCell, 2> CellsBeside(StickIndex k);
+
+// Whether the three other sides of a cell beside a stick are all drawn, so that drawing the
+// stick closes the cell. A hidden side is never drawn, nor is the last move.
+bool OtherSidesDrawn(const StickBoard& sticks, const NeighbourCell& beside);
 
 // Whether the cell lies on the octagon: all four of its sides are on the board.
 bool OnBoard(const StickBoard& sticks, Cell cell);

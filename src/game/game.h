@@ -21,6 +21,21 @@ constexpr Player Opposite(Player player) {
   return player == Player::Blue ? Player::Yellow : Player::Blue;
 }
 
+// What has been played: the sticks, both scores, the player to move and who claimed each cell,
+// at row * 10 + column of the 10 by 10 grid.
+struct Position {
+  StickBoard sticks;
+  std::array<int, 2> score{};
+  Player player = Player::Blue;
+  std::array<std::optional<Player>, kGridSize * kGridSize> claimed{};
+};
+
+// Yellow's whole turn against the computer: claims for Yellow every cell whose other three
+// sides are drawn, one stick after another, draws the stick ChooseComputerStick picks (one
+// random number on every turn; the stick shows as the last move) and hands the turn to Blue.
+// The game plays it whenever the computer is to move.
+void ComputerTurn(Position& position, RandomSource& random);
+
 // Who plays Yellow: a second person at the same mouse, or the computer.
 enum class Opponent { Human = 0, Computer = 1 };
 // Who moves first when play starts.
@@ -59,24 +74,19 @@ class Game {
   // The player to move draws stick k, in play. A drawn stick or the last move is refused: the
   // observer hears PressRefused and nothing changes. A hidden slot is never pressed (it throws).
   void DrawStick(StickIndex k);
-  // Yellow's whole turn against the computer, in play with the computer to move: claims every cell
-  // it can, draws the stick ChooseComputerStick picks (one random number on every turn; the stick
-  // shows as the last move) and hands the turn to Blue. Play runs it whenever the computer is
-  // to move; it is public for tests and benchmarks that set up a position.
-  void ComputerTurn();
 
   // The read-only view of the whole state.
   Phase phase() const { return state_.phase; }
   Opponent opponent() const { return state_.opponent; }
   FirstPlayer firstPlayer() const { return state_.firstPlayer; }
-  const StickBoard& sticks() const { return state_.sticks; }
-  int Score(Player player) const { return state_.score.at(Index(player)); }
-  Player PlayerToMove() const { return state_.player; }
+  const StickBoard& sticks() const { return state_.position.sticks; }
+  int Score(Player player) const { return state_.position.score.at(Index(player)); }
+  Player PlayerToMove() const { return state_.position.player; }
   // Who claimed the cell, if anyone. Checked: a cell off the 10 by 10 grid throws.
   std::optional<Player> ClaimedBy(Cell cell) const;
   // Who claimed each cell, at row * 10 + column, for reading the whole grid at once.
   const std::array<std::optional<Player>, kGridSize * kGridSize>& claims() const {
-    return state_.claimed;
+    return state_.position.claimed;
   }
   // No stick is free: every press is refused until the next new game.
   bool BoardFull() const;
@@ -89,32 +99,21 @@ class Game {
   bool CanStartPlay() const { return phase() == Phase::SetUp; }
   bool TakesPresses() const { return phase() == Phase::Play; }
 
-  // Puts the game in play at a position set up by hand, for tests and benchmarks: the sticks,
-  // both scores and the player to move, with no cell claimed yet. The observer is not told.
-  void SetUpPosition(const StickBoard& sticks, std::array<int, 2> scores, Player toMove);
-
  private:
   struct State {
     Phase phase = Phase::SetUp;
     Opponent opponent = Opponent::Computer;
     FirstPlayer firstPlayer = FirstPlayer::Random;
-    StickBoard sticks;
-    std::array<int, 2> score{};
-    Player player = Player::Blue;
-    // Row * 10 + column of the 10 by 10 grid.
-    std::array<std::optional<Player>, kGridSize * kGridSize> claimed{};
+    Position position;
   };
 
   static std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
-  static std::size_t CellIndex(Cell cell);
-  static void Claim(State& state, Cell cell, Player player);
   static bool ComputerIsToMove(const State& state);
   void Require(bool offered, const char* operation) const;
   // Works an operation out on a copy of the state and keeps the copy once it is done, so an
   // operation that throws leaves the game as it was; then tells the observer.
   template <typename Operation>
   void Change(Operation&& operation);
-  void PlayComputerTurn(State& state);
 
   GameObserver& observer_;
   RandomSource& random_;

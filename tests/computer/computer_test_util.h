@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// Small helpers shared by the computer opponent's tests: a game set up with the computer to
+// Small helpers shared by the computer opponent's tests: a position set up with the computer to
 // move, the reference's turn on the same position, and the comparison of the two.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "board_fixtures.h"
 #include "game/game.h"
 #include "game_state.h"
+#include "positions.h"
 #include "reference_computer.h"
 #include "test_doubles.h"
 
@@ -23,7 +24,7 @@ namespace quelt::testing {
 
 // Free sticks of the board that would close a cell if drawn.
 inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
-  const StickCodes codes = reference::ReadStickCodes(sticks);
+  const reference::StickCodes codes = reference::ReadStickCodes(sticks);
   std::vector<StickIndex> closing;
   for (StickIndex s : FreeSticks(sticks)) {
     if (reference::ClosingCount(codes, s) > 0) closing.push_back(s);
@@ -31,17 +32,17 @@ inline std::vector<StickIndex> ClosingSticks(const StickBoard& sticks) {
   return closing;
 }
 
-// A game against the computer in play on a board set by hand, with the computer (Yellow) to
-// move and its random numbers scripted.
+// A board set by hand with the computer (Yellow) to move, both scores 0, and its random numbers
+// scripted; Run plays its turn.
 struct YellowToMove {
-  CountingObserver observer;
   ScriptedRandom random;
-  Game game{observer, random};
+  Position position;
 
-  YellowToMove(const StickBoard& board, std::initializer_list<float> script) {
-    game.SetUpPosition(board, {0, 0}, Player::Yellow);
+  YellowToMove(const StickBoard& board, std::initializer_list<float> script)
+      : position(PositionOn(board)) {
     random.script = script;
   }
+  void Run() { ComputerTurn(position, random); }
 };
 
 // The reference's turn on the same board, scores and random numbers, for holding the game's
@@ -61,30 +62,32 @@ struct ReferenceTurn {
   void Run() { reference::ComputerTurn(position, random, &record); }
 };
 
-// Whether the game's turn came out as the reference's: the same stick chosen, the same cells
-// claimed for Yellow (in any order), the same scores and player to move, the same board.
-inline ::testing::AssertionResult SameTurn(const Game& game, const ReferenceTurn& turn) {
+// Whether the turn came out as the reference's: the same stick chosen, the same cells claimed for
+// Yellow (in any order), the same scores and player to move, the same board.
+inline ::testing::AssertionResult SameTurn(const Position& position, const ReferenceTurn& turn) {
   const reference::Position& expected = turn.position;
   const reference::Pick& pick = turn.record.pick;
-  const StickIndex chosen = LastMoveStick(game.sticks());
+  const StickIndex chosen = LastMoveStick(position.sticks);
   if (chosen != (pick.drawsStick ? pick.chosen : -1)) {
-    return ::testing::AssertionFailure() << "the game chose stick " << chosen << ", the reference "
-                                         << (pick.drawsStick ? pick.chosen : -1);
+    return ::testing::AssertionFailure()
+           << "the computer chose stick " << chosen << ", the reference "
+           << (pick.drawsStick ? pick.chosen : -1);
   }
-  if (CellsClaimedBy(game, Player::Yellow) != RowByRow(expected.claimed)) {
+  if (CellsClaimedBy(position, Player::Yellow) != RowByRow(expected.claimed)) {
     return ::testing::AssertionFailure() << "Yellow's cells differ";
   }
   for (Player player : {Player::Blue, Player::Yellow}) {
-    if (game.Score(player) != expected.score.at(static_cast<std::size_t>(player))) {
+    const std::size_t index = static_cast<std::size_t>(player);
+    if (position.score.at(index) != expected.score.at(index)) {
       return ::testing::AssertionFailure()
-             << "the score of player " << static_cast<int>(player) << " is " << game.Score(player)
-             << ", the reference's " << expected.score.at(static_cast<std::size_t>(player));
+             << "the score of player " << index << " is " << position.score.at(index)
+             << ", the reference's " << expected.score.at(index);
     }
   }
-  if (game.PlayerToMove() != expected.player) {
+  if (position.player != expected.player) {
     return ::testing::AssertionFailure() << "another player to move";
   }
-  if (game.sticks() != expected.sticks) {
+  if (position.sticks != expected.sticks) {
     return ::testing::AssertionFailure() << "the boards differ";
   }
   return ::testing::AssertionSuccess();

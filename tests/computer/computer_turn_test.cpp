@@ -68,7 +68,7 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
     ReferenceTurn turn(testing::FreshBoard(), {c.r});
     turn.Run();
     EXPECT_EQ(turn.record.scans, 1);
-    EXPECT_TRUE(SameTurn(game, turn));
+    EXPECT_TRUE(SameTurn(testing::PositionOf(game), turn));
   }
 }
 
@@ -107,40 +107,38 @@ TEST(ComputerTurn, CapturePassCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YellowToMove turn(c.board, {0.5f});
-    Game& game = turn.game;
-    game.ComputerTurn();
+    turn.Run();
+    const Position& after = turn.position;
 
-    EXPECT_EQ(CellsClaimedBy(game, Player::Yellow), RowByRow(c.cells));
-    EXPECT_TRUE(CellsClaimedBy(game, Player::Blue).empty());
-    EXPECT_EQ(game.Score(Player::Yellow), static_cast<int>(c.cells.size()));
-    EXPECT_EQ(game.Score(Player::Blue), 0);
-    for (int s : c.drawn) EXPECT_EQ(game.sticks().GetStickState(s), StickState::Drawn) << s;
-    EXPECT_EQ(LastMoveStick(game.sticks()) >= 0, c.lastMove);
+    EXPECT_EQ(CellsClaimedBy(after, Player::Yellow), RowByRow(c.cells));
+    EXPECT_TRUE(CellsClaimedBy(after, Player::Blue).empty());
+    EXPECT_EQ(after.score, (std::array<int, 2>{0, static_cast<int>(c.cells.size())}));
+    for (int s : c.drawn) EXPECT_EQ(after.sticks.GetStickState(s), StickState::Drawn) << s;
+    EXPECT_EQ(LastMoveStick(after.sticks) >= 0, c.lastMove);
     // Besides the pass's sticks, at most the chosen one.
-    EXPECT_EQ(FreeSticks(c.board).size() - FreeSticks(game.sticks()).size(),
+    EXPECT_EQ(FreeSticks(c.board).size() - FreeSticks(after.sticks).size(),
               c.drawn.size() + (c.lastMove ? 1 : 0));
     EXPECT_EQ(turn.random.draws, 1);
-    EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+    EXPECT_EQ(after.player, Player::Blue);
 
     // The reference claims the same cells, in the order stated, in the number of scans stated.
     ReferenceTurn reference(c.board, {0.5f});
     reference.Run();
     EXPECT_EQ(reference.record.scans, c.scans);
     EXPECT_EQ(reference.position.claimed, c.cells);
-    EXPECT_TRUE(SameTurn(game, reference));
+    EXPECT_TRUE(SameTurn(after, reference));
   }
 }
 
 TEST(ComputerTurn, NoFreeStickStillDrawsANumberAndPassesTheTurn) {
   YellowToMove turn(OnlyFree({}), {kJustBelowOne});
-  Game& game = turn.game;
-  const StickBoard before = game.sticks();
-  game.ComputerTurn();
+  turn.Run();
+  const Position& after = turn.position;
   EXPECT_EQ(turn.random.draws, 1);
-  EXPECT_TRUE(game.sticks() == before);
-  EXPECT_TRUE(CellsClaimedBy(game, Player::Yellow).empty());
-  EXPECT_EQ(game.Score(Player::Yellow), 0);
-  EXPECT_EQ(game.PlayerToMove(), Player::Blue);
+  EXPECT_TRUE(after.sticks == OnlyFree({}));
+  EXPECT_TRUE(CellsClaimedBy(after, Player::Yellow).empty());
+  EXPECT_EQ(after.score.at(1), 0);
+  EXPECT_EQ(after.player, Player::Blue);
 }
 
 // The stick choice's tables: the give-away entries, the smallest, n, and the pick for several r.
@@ -327,7 +325,7 @@ TEST(ChooseComputerStick, ANumberOutsideTheUnitIntervalIsAFault) {
 // The reference works out the cells beside a stick from the closed form of the stick numbering; it
 // agrees with the board's CellsBeside on every free stick, and gives the cells beside sticks 45
 // and 164 as worked out by hand.
-TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
+TEST(CellsBeside, ClosedFormOfTheCellsBesideAStick) {
   for (StickIndex s : FreeSticks(testing::FreshBoard())) {
     EXPECT_EQ(reference::CellsBesideByFormula(s), CellsBeside(s)) << s;
   }
@@ -339,27 +337,17 @@ TEST(StickCodes, ClosedFormOfTheCellsBesideAStick) {
   EXPECT_EQ(at164.at(1), (NeighbourCell{{4, 5}, {174, 45, 55}}));
 }
 
-TEST(StickCodes, EachStateHasItsCode) {
-  StickBoard sticks = testing::FreshBoard();
-  sticks.SetStickState(45, StickState::LastMove);  // read as free
-  const StickCodes codes = TakeStickCodes(sticks);
-  EXPECT_EQ(codes, reference::ReadStickCodes(sticks));
-  const std::pair<int, int> cases[] = {{0, kCodeHidden}, {1, kCodeHidden}, {3, kCodeDrawn},
-                                       {13, kCodeFree},  {45, kCodeFree},  {213, kCodeDrawn}};
-  for (auto [stick, code] : cases) EXPECT_EQ(codes.at(static_cast<std::size_t>(stick)), code);
-}
-
-TEST(StickCodes, ClosingCountNeedsThreeSidesAtCode255) {
-  StickCodes codes = TakeStickCodes(FreshWithDrawn({14, 150}));
-  EXPECT_EQ(ClosingCount(codes, 160), 1);  // (0,4): 4, 14, 150 drawn
-  codes.at(14) = kCodeHidden;              // a hidden side never counts as drawn
-  EXPECT_EQ(ClosingCount(codes, 160), 0);
-  codes = TakeStickCodes(FreshWithDrawn({13, 14, 15, 16}));
-  EXPECT_EQ(ClosingCount(codes, 150), 1);
-  EXPECT_EQ(ClosingCount(codes, 45), 0);
-  codes = TakeStickCodes(OnlyFree({13, 45}));
-  EXPECT_EQ(ClosingCount(codes, 13), 2);
-  EXPECT_EQ(reference::ClosingCount(codes, 13), 2);
+TEST(ClosingCount, NeedsThreeDrawnSides) {
+  StickBoard sticks = FreshWithDrawn({14, 150});
+  EXPECT_EQ(ClosingCount(sticks, 160), 1);       // (0,4): 4, 14, 150 drawn
+  sticks.SetStickState(14, StickState::Hidden);  // a hidden side never counts as drawn
+  EXPECT_EQ(ClosingCount(sticks, 160), 0);
+  sticks.SetStickState(14, StickState::LastMove);  // nor does the last move
+  EXPECT_EQ(ClosingCount(sticks, 160), 0);
+  EXPECT_EQ(ClosingCount(FreshWithDrawn({13, 14, 15, 16}), 150), 1);
+  EXPECT_EQ(ClosingCount(FreshWithDrawn({13, 14, 15, 16}), 45), 0);
+  EXPECT_EQ(ClosingCount(OnlyFree({13, 45}), 13), 2);
+  EXPECT_EQ(reference::ClosingCount(reference::ReadStickCodes(OnlyFree({13, 45})), 13), 2);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 //
 // Cell (r, c) has the sides 10 r + c (top), 10 r + c + 10 (bottom), 110 + 10 c + r (left) and
 // 120 + 10 c + r (right).
-#include "computer/give_away.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -89,7 +87,7 @@ TEST(GiveAway, ChainsAndLoopsMatchTheReference) {
       {"stick closing two cells", FreshWithDrawn({13, 14, 15, 16}), {}},
   };
   for (const Case& c : cases) {
-    const GiveAwayTable table = ComputeGiveAway(TakeStickCodes(c.board));
+    const GiveAwayTable table = ComputeGiveAway(c.board);
     const GiveAwayTable expected = reference::GiveAway(c.board);
     for (int s = 0; s < kSlotCount; ++s) {
       EXPECT_EQ(table.at(static_cast<std::size_t>(s)), expected.at(static_cast<std::size_t>(s)))
@@ -101,10 +99,10 @@ TEST(GiveAway, ChainsAndLoopsMatchTheReference) {
   }
 }
 
+// Stick 3 lies on grid line 0: one of its cells is off the grid, and its sides are no stick slots.
 TEST(GiveAway, AFreeStickOnTheGridsOuterLineIsAFault) {
   const StickBoard board = WithFreeBorder(testing::FreshBoard(), {3});
-  EXPECT_THROW(ComputeGiveAway(TakeStickCodes(board)), std::invalid_argument);
-  EXPECT_THROW(DrawnSides{TakeStickCodes(board)}, std::invalid_argument);
+  EXPECT_THROW(ComputeGiveAway(board), std::out_of_range);
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ struct Chains {
 };
 
 Chains FindChains(const StickBoard& sticks) {
-  const StickCodes codes = reference::ReadStickCodes(sticks);
+  const reference::StickCodes codes = reference::ReadStickCodes(sticks);
   // The number of free sides of the cell, row * 10 + column; -1 for a cell off the board.
   const auto freeSides = [&](int cell) {
     const CellSideIndexes s = CellSides(cell / 10, cell % 10);
     int free = 0;
     for (int side : {s.top, s.bottom, s.left, s.right}) {
       const std::int16_t code = codes.at(static_cast<std::size_t>(side));
-      if (code != kCodeFree && code != kCodeDrawn) return -1;
-      free += code == kCodeFree ? 1 : 0;
+      if (code != reference::kCodeFree && code != reference::kCodeDrawn) return -1;
+      free += code == reference::kCodeFree ? 1 : 0;
     }
     return free;
   };
@@ -56,7 +56,7 @@ Chains FindChains(const StickBoard& sticks) {
       ++cells;
       const CellSideIndexes s = CellSides(cell / 10, cell % 10);
       for (int side : {s.top, s.bottom, s.left, s.right}) {
-        if (codes.at(static_cast<std::size_t>(side)) != kCodeFree) continue;
+        if (codes.at(static_cast<std::size_t>(side)) != reference::kCodeFree) continue;
         for (const NeighbourCell& beside : CellsBeside(side)) {
           const int next = 10 * beside.cell.row + beside.cell.column;
           if (next == cell) continue;

@@ -15,7 +15,6 @@
 
 #include "computer/stick_choice.h"
 #include "computer_test_util.h"
-#include "game/game.h"
 #include "reference_computer.h"
 
 namespace quelt {
@@ -60,13 +59,13 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
 
     // The whole turn, from the board as the computer finds it.
     YellowToMove turn(position.beforeCapture, {turnR});
-    turn.game.ComputerTurn();
+    turn.Run();
 
     ReferenceTurn reference(position.beforeCapture, {turnR});
     reference.Run();
     const reference::TurnRecord& record = reference.record;
 
-    ASSERT_TRUE(SameTurn(turn.game, reference)) << "seed " << seed;
+    ASSERT_TRUE(SameTurn(turn.position, reference)) << "seed " << seed;
     ASSERT_EQ(turn.random.draws, 1) << "seed " << seed;
     ASSERT_TRUE(record.afterCapture == position.afterCapture) << "seed " << seed;
     ASSERT_TRUE(ClosingSticks(record.afterCapture).empty()) << "seed " << seed;
@@ -88,14 +87,13 @@ TEST_P(ProductMatchesReference, OnPositionsReachableInPlay) {
     }
 
     // The chosen stick for every r, and it never closes a cell.
-    const StickCodes codes = reference::ReadStickCodes(record.afterCapture);
     for (float r : rs) {
       const reference::Pick pick = reference::PickFromGiveAway(record.giveAway, r);
       const StickIndex chosen = PickFromGiveAway(product, r);
       ASSERT_EQ(chosen, pick.drawsStick ? pick.chosen : StickIndex{-1})
           << "seed " << seed << " r " << r;
       if (chosen >= 0) {
-        ASSERT_EQ(ClosingCount(codes, chosen), 0) << "seed " << seed;
+        ASSERT_EQ(ClosingCount(record.afterCapture, chosen), 0) << "seed " << seed;
       }
     }
   }

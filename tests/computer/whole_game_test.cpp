@@ -62,7 +62,7 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
     turn.Run();
     const reference::TurnRecord& record = turn.record;
 
-    ASSERT_TRUE(testing::SameTurn(game, turn)) << "turn " << computerTurns;
+    ASSERT_TRUE(testing::SameTurn(testing::PositionOf(game), turn)) << "turn " << computerTurns;
     ASSERT_TRUE(ClosingSticks(record.afterCapture).empty());
     ASSERT_EQ(ComputeGiveAway(record.afterCapture), record.giveAway);
 
@@ -81,7 +81,7 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
     }
     ASSERT_EQ(record.giveAway.at(static_cast<std::size_t>(chosen)), smallest);
     ASSERT_EQ(record.afterCapture.GetStickState(chosen), StickState::Free);
-    ASSERT_EQ(ClosingCount(reference::ReadStickCodes(record.afterCapture), chosen), 0);
+    ASSERT_EQ(ClosingCount(record.afterCapture, chosen), 0);
     ++computerSticks;
     givenAway += smallest;
   }

@@ -17,6 +17,7 @@
 #include "board_fixtures.h"
 #include "game_invariants.h"
 #include "game_state.h"
+#include "positions.h"
 #include "test_doubles.h"
 
 namespace quelt {
@@ -283,14 +284,36 @@ TEST_F(GameTest, AMoveClaimsTheCellsItClosesAndKeepsTheTurnOnlyThen) {
 }
 
 TEST_F(GameTest, AClosingMoveByBlueAgainstTheComputerKeepsTheTurnAndTheComputerWaits) {
-  // Cell (0,3) has three drawn sides.
-  game.SetUpPosition(testing::FreshWithDrawn({13}), {0, 0}, Player::Blue);
-  Press(150);
-  EXPECT_EQ(Claims(), (std::vector<Claim>{{{0, 3}, Player::Blue}}));
-  EXPECT_EQ(game.Score(Player::Blue), 1);
+  random.script.assign(100, 0.5f);
+  StartComputerGame();
+  const StickIndex closing = testing::PlayUntilBlueCanClose(game);
+  ASSERT_GE(closing, 0);
+  const Position before = testing::PositionOf(game);
+  const int draws = random.draws;
+  // Blue's press confirms the computer's last move, then closes the cells beside it whose other
+  // three sides are drawn.
+  StickBoard expected = testing::Confirmed(before.sticks);
+  std::vector<Claim> claims = Claims();
+  int closed = 0;
+  for (const NeighbourCell& beside : CellsBeside(closing)) {
+    if (OtherSidesDrawn(expected, beside)) {
+      claims.push_back({beside.cell, Player::Blue});
+      ++closed;
+    }
+  }
+  expected.SetStickState(closing, StickState::Drawn);
+  ASSERT_GT(closed, 0);
+  std::ranges::sort(claims, [](const Claim& a, const Claim& b) {  // row by row, as Claims()
+    return a.cell.row != b.cell.row ? a.cell.row < b.cell.row : a.cell.column < b.cell.column;
+  });
+
+  Press(closing);
+  EXPECT_EQ(Claims(), claims);
+  EXPECT_EQ(game.Score(Player::Blue), before.score.at(0) + closed);
+  EXPECT_EQ(game.Score(Player::Yellow), before.score.at(1));
   EXPECT_EQ(game.PlayerToMove(), Player::Blue);
-  EXPECT_EQ(random.draws, 0);
-  EXPECT_TRUE(game.sticks() == testing::FreshWithDrawn({13, 150}));
+  EXPECT_EQ(random.draws, draws);
+  EXPECT_TRUE(game.sticks() == expected);
 }
 
 TEST_F(GameTest, AWholeGameBetweenTwoPeople) {
@@ -398,10 +421,9 @@ TEST_F(GameTest, HelpAndTheOptionsInSetUp) {
 // Each operation, in each phase: offered, it runs and tells the observer once (the window then
 // repaints once); not offered, it throws std::logic_error, changes nothing and tells no one.
 TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
-  enum Op { NewGame, Opponents, FirstPlayers, ShowHelp, CloseHelp, Continue, Press, Computer };
-  const std::array<const char*, 8> kOpNames = {"new game", "opponent",     "first player",
-                                               "help",     "close help",   "Continue",
-                                               "press",    "computer turn"};
+  enum Op { NewGame, Opponents, FirstPlayers, ShowHelp, CloseHelp, Continue, Press };
+  const std::array<const char*, 7> kOpNames = {"new game",   "opponent", "first player", "help",
+                                               "close help", "Continue", "press"};
   struct Case {
     const char* name;
     std::function<void(Game&)> reach;
@@ -415,18 +437,13 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
       {"play, Blue to move", [](Game& g) { g.StartPlay(); }, {NewGame, Press}},
       {"play against a person, Yellow to move",
        [](Game& g) {
-         g.SetUpPosition(testing::FreshBoard(), {0, 0}, Player::Yellow);
+         g.ChooseOption(FirstPlayer::Yellow);
+         g.StartPlay();
        },
        {NewGame, Press}},
-      {"play against the computer, Yellow to move",
-       [](Game& g) {
-         g.ChooseOption(Opponent::Computer);
-         g.SetUpPosition(testing::FreshBoard(), {0, 0}, Player::Yellow);
-       },
-       {NewGame, Press, Computer}},
   };
   for (const Case& c : cases) {
-    for (int op = NewGame; op <= Computer; ++op) {
+    for (int op = NewGame; op <= Press; ++op) {
       SCOPED_TRACE(std::string(c.name) + ", " + kOpNames.at(static_cast<std::size_t>(op)));
       CountingObserver observer;
       ScriptedRandom random;
@@ -437,16 +454,13 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
       game.ChooseOption(FirstPlayer::Blue);
       c.reach(game);
       const bool offered = std::ranges::find(c.offered, op) != c.offered.end();
-      const std::array<bool, 8> asked = {true,
+      const std::array<bool, 7> asked = {true,
                                          game.CanChooseOptions(),
                                          game.CanChooseOptions(),
                                          game.CanShowHelp(),
                                          game.CanCloseHelp(),
                                          game.CanStartPlay(),
-                                         game.TakesPresses(),
-                                         game.TakesPresses() &&
-                                             game.PlayerToMove() == Player::Yellow &&
-                                             game.opponent() == Opponent::Computer};
+                                         game.TakesPresses()};
       EXPECT_EQ(asked.at(static_cast<std::size_t>(op)), offered);
 
       const testing::GameState before = testing::StateOf(game);
@@ -473,9 +487,6 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
             break;
           case Press:
             game.DrawStick(164);
-            break;
-          case Computer:
-            game.ComputerTurn();
             break;
         }
       };

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "board_fixtures.h"
-#include "computer/stick_choice.h"
 
 namespace quelt::reference {
 

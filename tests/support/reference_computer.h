@@ -5,9 +5,9 @@
 // shortcut. The capture pass rescans all 220 sticks until a scan draws nothing, and the
 // give-away count of every candidate re-reads all 220 slots into a fresh StickCodes and rescans
 // all 220 sticks until a scan changes nothing. Its turn and its choice share nothing with
-// src/computer/ except the array types, so the tests and the benchmark can hold the product
-// against them; only the generator of played positions below lets the product choose the
-// computer's sticks.
+// src/computer/ except the type of the give-away table, so the tests and the benchmark can hold
+// the product against them; only the generator of played positions below lets the product
+// choose the computer's sticks.
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/stick_board.h"
-#include "computer/stick_codes.h"
+#include "computer/stick_choice.h"
 #include "game/game.h"
 #include "game/random_source.h"
 
@@ -26,6 +26,12 @@ struct Stats {
   long long propertyReads = 0;  // two per slot read: whether it is on the board, and drawn
   long long scans = 0;          // scans of the 220 codes
 };
+
+// The reference's working copy of the board, one code per stick: 0 free, -1 hidden, 255 drawn.
+using StickCodes = std::array<std::int16_t, kSlotCount>;
+inline constexpr std::int16_t kCodeFree = 0;
+inline constexpr std::int16_t kCodeHidden = -1;
+inline constexpr std::int16_t kCodeDrawn = 255;
 
 // The snapshot: for each index 0 to 219 the code is 0, then -1 if the slot is hidden, then
 // 255 if its stick is drawn. A free stick and the last move read 0.
