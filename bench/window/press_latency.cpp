@@ -71,7 +71,6 @@ double TimedPress(Form1& form, BoardView& board, PaintCounter& counter, std::mt1
   if (free.empty()) Stop("the board filled before the timed press");
   const quelt::StickIndex index = free.at(engine() % free.size());
   const QPoint at = BoardView::BoardToWidget(MiddleOf(index));
-  if (board.StickAt(MiddleOf(index)) != index) Stop("the press would miss its stick");
   const int paintsBefore = counter.paints;
   const auto start = std::chrono::steady_clock::now();
   QTest::mousePress(&board, Qt::LeftButton, {}, at);

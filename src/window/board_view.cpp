@@ -189,8 +189,6 @@ int BoardView::StickUnder(QPointF point, qreal devicePixelRatio) const {
   return StickOnScreenPixel(pixel, devicePixelRatio);
 }
 
-int BoardView::StickAt(QPoint board) const { return StickOnScreenPixel(BoardToWidget(board), 1.0); }
-
 void BoardView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   PaintSunkenEdge(painter, rect());
@@ -221,7 +219,10 @@ void BoardView::paintEvent(QPaintEvent* /*event*/) {
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  const int index = StickUnder(event->position(), devicePixelRatioF());
+  // The event's own position is rounded to whole window pixels on its way to the widget; the
+  // global one keeps the fractions of a window pixel that the screen pixels are at fractional
+  // ratios.
+  const int index = StickUnder(mapFromGlobal(event->globalPosition()), devicePixelRatioF());
   if (index < 0) return;
   // Every button and modifier makes the same move.
   emit stickPressed(index);
