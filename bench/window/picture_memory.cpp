@@ -12,6 +12,7 @@
 // included) and the decoded sizes of that step's drawings at this density and at the other, in
 // kilobytes. Run on the offscreen platform at QT_SCALE_FACTOR 1 or 2.
 #include <malloc.h>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "app/quelt_application.h"
 #include "board_fixtures.h"
 #include "test_doubles.h"
+#include "window/board_view.h"
 #include "window/control_names.h"
 #include "window/form1.h"
 
@@ -75,40 +77,49 @@ int main(int argc, char* argv[]) {
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) Stop("the window was never exposed");
   const bool dense = form.devicePixelRatioF() > 1.0;
+  // Every step through the window's controls, as a player takes it.
+  auto trigger = [&form](const char* name) {
+    auto* item = form.findChild<QAction*>(QLatin1String(name));
+    if (item == nullptr) Stop("a menu item is missing");
+    item->trigger();
+  };
   auto click = [&form](const char* name) {
     auto* button = form.findChild<QPushButton*>(QLatin1String(name));
     if (button == nullptr) Stop("a button is missing");
     button->click();
   };
+  auto* board = form.findChild<QWidget*>(QLatin1String(names::kBoard));
+  if (board == nullptr) Stop("the board is missing");
 
   double before = HeapKilobytes();
-  form.pomoc_Click();
+  trigger(names::kHelpItem);
   double after = HeapKilobytes();
   Report("help", after - before, {"wood.jpg", "logo.png"}, dense);
 
-  form.Command1_Click();
-  form.oki_Click(0);
-  form.wg_Click(0);
+  click(names::kHelpOkButton);
+  trigger(names::kOpponentItems.at(0));
+  trigger(names::kFirstPlayerItems.at(0));
   before = HeapKilobytes();
   click(names::kContinueButton);
   after = HeapKilobytes();
   Report("play", after - before, {"blue_token.png"}, dense);
 
   before = after;
-  // Sticks from all over the board, so both players claim cells.
+  // Presses in the middle of sticks from all over the board, so both players claim cells.
   for (auto free = quelt::testing::FreeSticks(form.game().sticks()); !free.empty();
        free = quelt::testing::FreeSticks(form.game().sticks())) {
-    form.slika_MouseDown(free.at(free.size() * 7 / 13));
-    QApplication::processEvents();
+    const QRect stick = quelt::window::StickRect(free.at(free.size() * 7 / 13));
+    const QPoint middle = quelt::window::BoardView::BoardToWidget(stick.center());
+    QTest::mouseClick(board, Qt::LeftButton, {}, middle);
+    if (quelt::testing::FreeSticks(form.game().sticks()) == free) Stop("a press drew no stick");
   }
-  if (!form.game().BoardFull()) Stop("the game did not end");
   if (form.game().Score(quelt::Player::Yellow) == 0) Stop("Yellow claimed no cell");
   after = HeapKilobytes();
   Report("game", after - before, {"yellow_token.png"}, dense);
 
-  form.menu_Click(0);
+  trigger(names::kGameItems.at(0));
   before = HeapKilobytes();
-  form.pomoc_Click();
+  trigger(names::kHelpItem);
   after = HeapKilobytes();
   Report("again", after - before, {}, dense);
   return 0;

@@ -45,6 +45,7 @@ class Form1 : public QMainWindow, private GameObserver {
 
   const Game& game() const { return game_; }
 
+ private:
   // The event handlers, each named after its control and event; a handler of a control array
   // receives the element's index. Each hands its event to the game.
   void Form_Load();                 // the load event: a new game
@@ -56,7 +57,6 @@ class Form1 : public QMainWindow, private GameObserver {
   void pomoc_Click();               // "Help"
   void Command1_Click();            // the help panel's "OK"
 
- private:
   Form1(Beep& beep, RandomSource* injected);
   void BuildControls();
   void BuildMenus();

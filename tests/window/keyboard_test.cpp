@@ -53,7 +53,7 @@ void Reach(Form1& form, Stage stage) {
   if (stage == Stage::Help) ClickMenuBar(form, Item(form, names::kHelpItem));
   if (stage == Stage::Play || stage == Stage::Full) ClickButton(form, names::kContinueButton);
   if (stage == Stage::Full) {
-    for (int k : SticksIn(form, StickState::Free)) form.slika_MouseDown(k);
+    for (int k : SticksIn(form, StickState::Free)) PressStick(form, k);
   }
   QCoreApplication::processEvents();
 }

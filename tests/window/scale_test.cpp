@@ -266,33 +266,33 @@ void ScaleTest::aPressOnAScreenPixelDrawsTheStickShownThere() {
           const bool beeped = shown.beep.count != beeps;
           moves += moved;
           refusals += beeped;
-          const QString where = QStringLiteral("screen pixel (%1, %2) colour %3 ")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(c, 6, 16, QLatin1Char('0'));
-          auto fail = [&](const char* what) {
-            return qPrintable(
-                where + QLatin1String(what) +
-                QStringLiteral(": drew %1, %2").arg(drew).arg(beeped ? "beeped" : "no beep"));
-          };
+          const char* fault = nullptr;
           if (green >= 0 && sticks.GetStickState(green) == StickState::Free) {
-            QVERIFY2(drew == green && !beeped, fail("shows a free stick's green"));
+            if (drew != green || beeped) fault = "shows a free stick's green";
           } else if (green >= 0) {
-            QVERIFY2(!moved && beeped, fail("shows the green of a stick since drawn"));
+            if (moved || !beeped) fault = "shows the green of a stick since drawn";
           } else if (c == kShownDrawn) {
+            auto framing = [&](int k) {
+              return greenBox.at(k).adjusted(-frame, -frame, frame, frame).contains(p);
+            };
             bool framed = false;
-            for (const auto& [k, box] : greenBox) {
-              framed = framed || box.adjusted(-frame, -frame, frame, frame).contains(p);
+            for (const auto& entry : greenBox) framed = framed || framing(entry.first);
+            if (moved && (!framing(drew) || beeped)) {
+              fault = "shows black outside the frame of the stick drawn";
+            } else if (!moved && !beeped && framed) {
+              fault = "shows a free stick's frame";
             }
-            if (moved) {
-              QVERIFY2(
-                  greenBox.at(drew).adjusted(-frame, -frame, frame, frame).contains(p) && !beeped,
-                  fail("shows black outside the frame of the stick drawn"));
-            } else {
-              QVERIFY2(beeped || !framed, fail("shows a free stick's frame"));
-            }
-          } else {
-            QVERIFY2(!moved && !beeped, fail("shows no stick"));
+          } else if (moved || beeped) {
+            fault = "shows no stick";
+          }
+          if (fault != nullptr) {
+            QFAIL(qPrintable(QStringLiteral("screen pixel (%1, %2), colour %3, %4: drew %5, %6")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(c, 6, 16, QLatin1Char('0'))
+                                 .arg(QLatin1String(fault))
+                                 .arg(drew)
+                                 .arg(QLatin1String(beeped ? "beeped" : "no beep"))));
           }
         }
       }
@@ -375,7 +375,7 @@ void ScaleTest::eachMoveLeavesTheScreenAsAFullRepaintWould() {
   for (std::vector<int> free = SticksIn(form, StickState::Free); !free.empty();
        free = SticksIn(form, StickState::Free)) {
     // Sticks from all over the board, not only along one side.
-    form.slika_MouseDown(free.at(free.size() * 7 / 13));
+    PressStick(form, free.at(free.size() * 7 / 13));
     ++moves;
     const QImage afterMove = onScreen();
     QVERIFY(!afterMove.isNull());
