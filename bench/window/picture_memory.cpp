@@ -4,6 +4,7 @@
 // What the window holds of its pictures in memory. A window decodes a drawing the first time it
 // paints it, and only the one for its screen's density, so each step of a game should grow the
 // heap by the drawings it first paints, at this density, and never by those for the other:
+//   built the window built, not yet shown: only the pointer's drawing, for the cursor
 //   help  the help panel first shown: the wood and the logo
 //   play  "Continue": Blue's token in the turn indicator
 //   game  a whole game between two people: Yellow's token on the cells Yellow claims
@@ -73,10 +74,13 @@ int main(int argc, char* argv[]) {
   quelt::app::QueltApplication app(argc, argv);
   quelt::testing::ScriptedRandom random;
   SilentBeep beep;
+  const double unbuilt = HeapKilobytes();
   quelt::window::Form1 form(beep, random);
+  const double built = HeapKilobytes();
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) Stop("the window was never exposed");
   const bool dense = form.devicePixelRatioF() > 1.0;
+  Report("built", built - unbuilt, {"cursor.png"}, dense);
   // Every step through the window's controls, as a player takes it.
   auto trigger = [&form](const char* name) {
     auto* item = form.findChild<QAction*>(QLatin1String(name));

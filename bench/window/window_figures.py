@@ -154,7 +154,7 @@ def main():
     # The pictures: the heap's growth at each step beside the drawings that step first paints,
     # decoded at this scale and at the other. Only those at this scale should be held.
     pictures_program = os.path.join(bench, "picture_memory")
-    steps = (("help", "help panel first shown"), ("play", "\"Continue\""),
+    steps = (("built", "window built, not shown"), ("help", "help panel first shown"), ("play", "\"Continue\""),
              ("game", "a whole game"), ("again", "help shown again"))
     print(f"{'pictures held (KiB)':34}{'heap':>10}{'drawings':>10}{'other':>8}")
     for scale in args.scales.split(","):
