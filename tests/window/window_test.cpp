@@ -597,9 +597,14 @@ void WindowTest::handPointerHoldsOverTheWholeWindow() {
   QCOMPARE(windowCursor.shape(), Qt::BitmapCursor);
   QCOMPARE(windowCursor.hotSpot(), QPoint(0, 0));
   QCOMPARE(windowCursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), hand);
-  // No control sets a pointer of its own, so every one shows the window's.
-  for (QWidget* child : form.findChildren<QWidget*>()) {
-    QVERIFY2(!child->testAttribute(Qt::WA_SetCursor), qPrintable(child->objectName()));
+  // Over every control of the window the same hand shows, with its fingertip on the hot spot.
+  // (The menus open in windows of their own.)
+  for (const QWidget* child : form.findChildren<QWidget*>()) {
+    if (child->window() != &form) continue;
+    const QCursor over = child->cursor();
+    QVERIFY2(over.shape() == Qt::BitmapCursor && over.hotSpot() == QPoint(0, 0) &&
+                 over.pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == hand,
+             qPrintable(QString::fromStdString(ControlName(child))));
   }
   QVERIFY(!form.windowIcon().isNull());
   QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
