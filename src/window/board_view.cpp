@@ -219,9 +219,9 @@ void BoardView::paintEvent(QPaintEvent* /*event*/) {
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  // The event's own position is rounded to whole window pixels on its way to the widget; the
-  // global one keeps the fractions of a window pixel that the screen pixels are at fractional
-  // ratios.
+  // Qt rounds the event's own position to a whole window pixel on its way to the box; the
+  // global position keeps the fraction, and at fractional ratios a screen pixel is a fraction
+  // of a window pixel.
   const int index = StickUnder(mapFromGlobal(event->globalPosition()), devicePixelRatioF());
   if (index < 0) return;
   // Every button and modifier makes the same move.
