@@ -4,6 +4,7 @@
 // Time from a press on a stick to the end of the repaint that shows its result, the computer's
 // reply included, on the fresh board and in mid-game, in the game's own window. Run on the
 // offscreen platform; prints the median and the 90th percentile in microseconds.
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -60,7 +61,7 @@ QPoint MiddleOf(quelt::StickIndex k) {
 }
 
 void StartGame(Form1& form) {
-  form.menu_Click(0);
+  form.findChild<QAction*>(QLatin1String(names::kGameItems.at(0)))->trigger();
   form.findChild<QPushButton*>(QLatin1String(names::kContinueButton))->click();
   QApplication::processEvents();
 }
@@ -71,7 +72,6 @@ double TimedPress(Form1& form, BoardView& board, PaintCounter& counter, std::mt1
   if (free.empty()) Stop("the board filled before the timed press");
   const quelt::StickIndex index = free.at(engine() % free.size());
   const QPoint at = BoardView::BoardToWidget(MiddleOf(index));
-  if (board.StickAt(MiddleOf(index)) != index) Stop("the press would miss its stick");
   const int paintsBefore = counter.paints;
   const auto start = std::chrono::steady_clock::now();
   QTest::mousePress(&board, Qt::LeftButton, {}, at);
@@ -121,7 +121,8 @@ int main(int argc, char* argv[]) {
   auto* board = form.findChild<BoardView*>(QLatin1String(names::kBoard));
   PaintCounter counter;
   board->installEventFilter(&counter);
-  form.wg_Click(0);  // Blue first against the computer: every timed press gets a reply
+  // Blue first against the computer: every timed press gets a reply.
+  form.findChild<QAction*>(QLatin1String(names::kFirstPlayerItems.at(0)))->trigger();
   std::mt19937 engine(76);
   const int samples = 61;
 

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Quelt developers
 
 """Prints, in one run, the game window's start-up and memory beside an empty window of the same
-build, with the ratios, and its press-to-repaint, press-to-beep and idle CPU.
+build, with the ratios, the memory its pictures take as a game goes on, and its press-to-repaint,
+press-to-beep and idle CPU.
 
 The empty window (floor_window) is what no Qt window of the game's shape can beat: a main
 window with a menu bar of three titles and a fixed 347 x 347 client area, and nothing else.
@@ -149,6 +150,21 @@ def main():
             f, g = statistics.median(samples[floor]), statistics.median(samples[game])
             label = f"{what}, scale {scale} ({unit})"
             print(f"{label:34}{f:10.1f}{g:10.1f}{g / f:8.3f}")
+
+    # The pictures: the heap's growth at each step beside the drawings that step first paints,
+    # decoded at this scale and at the other. Only those at this scale should be held.
+    pictures_program = os.path.join(bench, "picture_memory")
+    steps = (("built", "window built, not shown"), ("help", "help panel first shown"), ("play", "\"Continue\""),
+             ("game", "a whole game"), ("again", "help shown again"))
+    print(f"{'pictures held (KiB)':34}{'heap':>10}{'drawings':>10}{'other':>8}")
+    for scale in args.scales.split(","):
+        scaled = dict(env, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR=scale)
+        keys = [f"{step}_{what}_kib" for step, _ in steps for what in ("heap", "here", "other")]
+        values = read_values(pictures_program, run([pictures_program], scaled), keys)
+        for step, label in steps:
+            label = f"{label}, scale {scale}"
+            print(f"{label:34}{values[f'{step}_heap_kib']:10.1f}{values[f'{step}_here_kib']:10.1f}"
+                  f"{values[f'{step}_other_kib']:8.1f}")
 
     latency_program = os.path.join(bench, "press_latency")
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR="1")

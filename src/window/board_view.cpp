@@ -189,8 +189,6 @@ int BoardView::StickUnder(QPointF point, qreal devicePixelRatio) const {
   return StickOnScreenPixel(pixel, devicePixelRatio);
 }
 
-int BoardView::StickAt(QPoint board) const { return StickOnScreenPixel(BoardToWidget(board), 1.0); }
-
 void BoardView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   PaintSunkenEdge(painter, rect());
@@ -221,7 +219,10 @@ void BoardView::paintEvent(QPaintEvent* /*event*/) {
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  const int index = StickUnder(event->position(), devicePixelRatioF());
+  // Qt rounds the event's own position to a whole window pixel on its way to the box; the
+  // global position keeps the fraction, and at fractional ratios a screen pixel is a fraction
+  // of a window pixel.
+  const int index = StickUnder(mapFromGlobal(event->globalPosition()), devicePixelRatioF());
   if (index < 0) return;
   // Every button and modifier makes the same move.
   emit stickPressed(index);

@@ -63,6 +63,15 @@ class BoardView : public QWidget {
   // repaints a few sticks, not the whole paper.
   void ShowState();
 
+ signals:
+  // A press of any mouse button, with any modifier, on the stick `index`.
+  void stickPressed(int index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
   // Where a stick is drawn on a screen of a device pixel ratio: its rectangle in screen pixels
   // from the box's top-left corner. Every stick of one size is the same number of screen pixels
   // wide and high wherever it lies, also at ratios such as 1.25, and its frame is
@@ -82,18 +91,6 @@ class BoardView : public QWidget {
   // The stick under the pointer at a point of the box in window pixels, which are fractions of
   // screen pixels at fractional ratios, as the box lies in its window now.
   int StickUnder(QPointF point, qreal devicePixelRatio) const;
-  // The stick at the board pixel `board` on a screen of ratio 1.
-  int StickAt(QPoint board) const;
-
- signals:
-  // A press of any mouse button, with any modifier, on the stick `index`.
-  void stickPressed(int index);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-
- private:
   // The box's top-left corner in the screen pixels of its window; a fraction of a pixel off the
   // pixel grid where the menu bar's height times the ratio is not whole.
   QPointF CornerOnScreen(qreal devicePixelRatio) const;

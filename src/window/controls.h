@@ -68,7 +68,6 @@ class ImageBox : public QWidget {
 
   // The picture must outlive the box; it is drawn at the screen's current pixel density.
   void setPicture(const Picture& picture);
-  const Picture* picture() const { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -44,12 +44,8 @@ class Form1 : public QMainWindow, private GameObserver {
   ~Form1() override;
 
   const Game& game() const { return game_; }
-  // The pictures the window paints; which of their drawings are decoded is what it holds of
-  // them in memory.
-  std::array<const Picture*, 5> pictures() const {
-    return {&tokens_.at(0), &tokens_.at(1), &paper_, &wood_, &logo_};
-  }
 
+ private:
   // The event handlers, each named after its control and event; a handler of a control array
   // receives the element's index. Each hands its event to the game.
   void Form_Load();                 // the load event: a new game
@@ -61,7 +57,6 @@ class Form1 : public QMainWindow, private GameObserver {
   void pomoc_Click();               // "Help"
   void Command1_Click();            // the help panel's "OK"
 
- private:
   Form1(Beep& beep, RandomSource* injected);
   void BuildControls();
   void BuildMenus();

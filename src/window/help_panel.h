@@ -45,7 +45,6 @@ class HelpPanel : public QWidget {
   // pictures must outlive the panel.
   HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent);
 
-  HelpLabel* label() const { return helpText_; }
   QPushButton* okButton() const { return okButton_; }
 
   // The panel measures its controls in points, 4/3 of a pixel, from its inner area.

@@ -57,8 +57,4 @@ const QPixmap& Picture::ForRatio(qreal devicePixelRatio) const {
   return natural_;
 }
 
-bool Picture::Decoded(qreal devicePixelRatio) const {
-  return !(UsesDoubled(devicePixelRatio) ? doubled_ : natural_).isNull();
-}
-
 }  // namespace quelt::window

@@ -22,9 +22,6 @@ class Picture {
   // The drawing to paint at a device pixel ratio: the double-size one above 1, where there is
   // one. Either way it covers the picture's natural size in window pixels.
   const QPixmap& ForRatio(qreal devicePixelRatio) const;
-  const QString& name() const { return name_; }
-  // Whether the drawing for a device pixel ratio has been decoded yet.
-  bool Decoded(qreal devicePixelRatio) const;
 
  private:
   bool UsesDoubled(qreal devicePixelRatio) const { return devicePixelRatio > 1.0 && hasDoubled_; }

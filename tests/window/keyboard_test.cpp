@@ -53,7 +53,7 @@ void Reach(Form1& form, Stage stage) {
   if (stage == Stage::Help) ClickMenuBar(form, Item(form, names::kHelpItem));
   if (stage == Stage::Play || stage == Stage::Full) ClickButton(form, names::kContinueButton);
   if (stage == Stage::Full) {
-    for (int k : SticksIn(form, StickState::Free)) form.slika_MouseDown(k);
+    for (int k : SticksIn(form, StickState::Free)) PressStick(form, k);
   }
   QCoreApplication::processEvents();
 }
@@ -80,53 +80,58 @@ class KeyboardTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void eachKeyInEachPhase_data();
   void eachKeyInEachPhase();
   void okByKeyLeavesSetUpExactlyAsBeforeHelp();
 };
 
-void KeyboardTest::eachKeyInEachPhase() {
+// Each row: the stage, the keys pressed in it, and the stage they lead to; the same stage means
+// nothing changed.
+void KeyboardTest::eachKeyInEachPhase_data() {
   using K = std::vector<Qt::Key>;
-  struct Case {
-    Stage stage;
-    K keys;
-    Stage after;  // where the keys lead; the same stage means nothing changed
+  QTest::addColumn<Stage>("stage");
+  QTest::addColumn<K>("keys");
+  QTest::addColumn<Stage>("after");
+  auto row = [](Stage stage, const K& keys, Stage after) {
+    const std::string name = std::string(StageName(stage)) + ": " + KeyNames(keys);
+    QTest::newRow(name.c_str()) << stage << keys << after;
   };
+  row(Stage::SetUp, {Qt::Key_Space}, Stage::Play);  // "Continue", as a click on it
+  row(Stage::SetUp, {Qt::Key_Tab, Qt::Key_Space}, Stage::Play);
+  row(Stage::Help, {Qt::Key_Space}, Stage::SetUp);  // "OK", never the covered "Continue"
+  row(Stage::Help, {Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp);
+  row(Stage::Help, {Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp);
   const K quiet[] = {{Qt::Key_Return}, {Qt::Key_Enter},   {Qt::Key_Escape},
                      {Qt::Key_Tab},    {Qt::Key_Backtab}, {Qt::Key_Tab, Qt::Key_Tab}};
-  std::vector<Case> cases = {
-      {Stage::SetUp, {Qt::Key_Space}, Stage::Play},  // "Continue", as a click on it
-      {Stage::SetUp, {Qt::Key_Tab, Qt::Key_Space}, Stage::Play},
-      {Stage::Help, {Qt::Key_Space}, Stage::SetUp},  // "OK", never the covered "Continue"
-      {Stage::Help, {Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp},
-      {Stage::Help, {Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Space}, Stage::SetUp},
-  };
   for (Stage stage : {Stage::SetUp, Stage::Help, Stage::Play, Stage::Full}) {
-    for (const K& keys : quiet) cases.push_back({stage, keys, stage});
+    for (const K& keys : quiet) row(stage, keys, stage);
     if (stage == Stage::Play || stage == Stage::Full) {
-      cases.push_back({stage, {Qt::Key_Space}, stage});
-      cases.push_back({stage, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, stage});
+      row(stage, {Qt::Key_Space}, stage);
+      row(stage, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, stage);
     }
   }
-  for (const Case& c : cases) {
-    ShownForm shown;
-    Form1& form = *shown.form;
-    Reach(form, c.stage);
-    const std::string what = std::string(StageName(c.stage)) + ", keys " + KeyNames(c.keys);
-    QCOMPARE(StageOf(form.game()), c.stage);
-    const GameState before = StateOf(form.game());
-    const QWidget* keyboard = form.focusWidget();
-    const int beeps = shown.beep.count;
-    Keys(form, c.keys);
-    QVERIFY2(StageOf(form.game()) == c.after, what.c_str());
-    QVERIFY2(shown.beep.count == beeps, what.c_str());
-    if (c.after == c.stage) {
-      QVERIFY2(StateOf(form.game()) == before, what.c_str());
-      QVERIFY2(form.focusWidget() == keyboard, what.c_str());
-    }
-    // The window shows the phase the keys led to, and the keyboard is with its one button.
-    const std::string fault = WindowFault(form);
-    QVERIFY2(fault.empty(), (what + ": " + fault).c_str());
+}
+
+void KeyboardTest::eachKeyInEachPhase() {
+  QFETCH(Stage, stage);
+  QFETCH(std::vector<Qt::Key>, keys);
+  QFETCH(Stage, after);
+  ShownForm shown;
+  Form1& form = *shown.form;
+  Reach(form, stage);
+  QCOMPARE(StageOf(form.game()), stage);
+  const GameState before = StateOf(form.game());
+  const QWidget* keyboard = form.focusWidget();
+  Keys(form, keys);
+  QCOMPARE(StageOf(form.game()), after);
+  QCOMPARE(shown.beep.count, 0);
+  if (after == stage) {
+    QVERIFY(StateOf(form.game()) == before);
+    QCOMPARE(form.focusWidget(), keyboard);
   }
+  // The window shows the phase the keys led to, and the keyboard is with its one button.
+  const std::string fault = WindowFault(form);
+  QVERIFY2(fault.empty(), fault.c_str());
 }
 
 void KeyboardTest::okByKeyLeavesSetUpExactlyAsBeforeHelp() {

@@ -125,7 +125,9 @@ class PlayTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void menusHoldTheirItemsInOrderWithNoShortcut();
+  void menusHoldTheirItemsInOrder();
+  void eachItemHasItsCaptionAndNoShortcut_data();
+  void eachItemHasItsCaptionAndNoShortcut();
   void optionGroupsKeepExactlyOneCheck();
   void continueGreysHelpAndOptions();
   void helpPanelOpensOverContinueAndClosesByOkOrNewGame();
@@ -137,13 +139,9 @@ class PlayTest : public QObject {
   void exitEndsTheProgramInTheMiddleOfAGame();
 };
 
-void PlayTest::menusHoldTheirItemsInOrderWithNoShortcut() {
+void PlayTest::menusHoldTheirItemsInOrder() {
   ShownForm shown;
   Form1& form = *shown.form;
-  struct Entry {
-    const char* name;
-    const char* caption;
-  };
   auto captions = [](const QList<QAction*>& actions) {
     QStringList out;
     for (const QAction* a : actions) out << a->text();
@@ -163,23 +161,6 @@ void PlayTest::menusHoldTheirItemsInOrderWithNoShortcut() {
   QCOMPARE(captions(Find<QMenu>(form, names::kFirstPlayerMenu)->actions()),
            (QStringList{"Blue player", "Yellow player", "Random"}));
 
-  const Entry items[] = {
-      {names::kGameItems.at(0), "New game"},
-      {names::kGameItems.at(1), "Exit"},
-      {names::kOpponentItems.at(0), "Human"},
-      {names::kOpponentItems.at(1), "Computer"},
-      {names::kFirstPlayerItems.at(0), "Blue player"},
-      {names::kFirstPlayerItems.at(1), "Yellow player"},
-      {names::kFirstPlayerItems.at(2), "Random"},
-      {names::kHelpItem, "Help"},
-  };
-  for (const Entry& e : items) {
-    QAction* a = Item(form, e.name);
-    QCOMPARE(a->text(), QLatin1String(e.caption));
-    QVERIFY(a->shortcut().isEmpty());
-    QVERIFY(a->isEnabled());
-    QVERIFY(a->isVisible());
-  }
   for (QAction* a : form.findChildren<QAction*>()) {
     QVERIFY2(!a->isSeparator(), "no separators");
     QVERIFY2(!a->text().contains(QLatin1Char('&')), "no access keys");
@@ -190,6 +171,34 @@ void PlayTest::menusHoldTheirItemsInOrderWithNoShortcut() {
   QVERIFY(!Checked(form, names::kFirstPlayerItems.at(0)) &&
           !Checked(form, names::kFirstPlayerItems.at(1)) &&
           Checked(form, names::kFirstPlayerItems.at(2)));
+}
+
+// Each item of the menus by its name: its caption, no shortcut, enabled and shown at start.
+void PlayTest::eachItemHasItsCaptionAndNoShortcut_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  auto row = [](const char* name, const char* caption) {
+    QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
+  };
+  row(names::kGameItems.at(0), "New game");
+  row(names::kGameItems.at(1), "Exit");
+  row(names::kOpponentItems.at(0), "Human");
+  row(names::kOpponentItems.at(1), "Computer");
+  row(names::kFirstPlayerItems.at(0), "Blue player");
+  row(names::kFirstPlayerItems.at(1), "Yellow player");
+  row(names::kFirstPlayerItems.at(2), "Random");
+  row(names::kHelpItem, "Help");
+}
+
+void PlayTest::eachItemHasItsCaptionAndNoShortcut() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  ShownForm shown;
+  const QAction* a = Item(*shown.form, qPrintable(name));
+  QCOMPARE(a->text(), caption);
+  QVERIFY(a->shortcut().isEmpty());
+  QVERIFY(a->isEnabled());
+  QVERIFY(a->isVisible());
 }
 
 void PlayTest::optionGroupsKeepExactlyOneCheck() {

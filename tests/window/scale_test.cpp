@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
@@ -61,6 +62,28 @@ std::tuple<int, int, int> Across(const Screen& s, QPoint from, QPoint step, int 
   return {first, inside, second};
 }
 
+// What the whole window shows, menu bar included, in screen pixels: under X11 what the X server
+// holds, elsewhere the window painted as it paints itself on the screen, at the same fraction
+// of a screen pixel below the menu bar.
+QImage WholeWindow(Form1& form) {
+  QCoreApplication::processEvents();
+  const QPixmap pixels = OnX11() ? form.screen()->grabWindow(form.winId()) : form.grab();
+  return pixels.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A press and release of the left button with the pointer on a screen pixel of the window,
+// delivered to the window as the window system gives it: at the pixel's corner, in window
+// pixels, which are fractions at fractional ratios.
+void PressScreenPixel(Form1& form, QPoint pixel) {
+  QWindow* window = form.windowHandle();
+  const QPointF at = QPointF(pixel) / form.devicePixelRatioF();
+  const QPointF global = window->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, {});
+  QCoreApplication::sendEvent(window, &release);
+}
+
 // Mean difference, channel by channel, of two images of one size.
 double Difference(const QImage& a, const QImage& b) {
   double sum = 0;
@@ -82,9 +105,8 @@ class ScaleTest : public QObject {
  private slots:
   void sticksOfOneKindAreDrawnAlike();
   void picturesAreSmoothFromTheirDoubleSizeDrawings();
-  void onlyTheDrawingsTheScreenShowsAreDecoded();
   void eachMoveLeavesTheScreenAsAFullRepaintWould();
-  void everyScreenPixelOfAStickTakesItsPress();
+  void aPressOnAScreenPixelDrawsTheStickShownThere();
   void pressesAtTheScaleDrawTheStickUnderThePointer();
   void noSeamBetweenTheMenuBarAndTheBoard();
   void screenshotOfAGameInProgress();
@@ -95,8 +117,6 @@ void ScaleTest::sticksOfOneKindAreDrawnAlike() {
   Form1& form = *shown.form;
   StartHumanGame(form);
   const Screen s = Look(form);
-  const int frame = BoardView::StickFrameOnScreen(s.ratio);
-  QVERIFY(frame >= 1);
   std::map<std::tuple<int, int, int>, int> horizontal, vertical;
   for (int k : SticksIn(form, StickState::Free)) {
     const QRect stick = StickRect(k);
@@ -114,12 +134,14 @@ void ScaleTest::sticksOfOneKindAreDrawnAlike() {
   QCOMPARE(vertical.size(), std::size_t{1});
   const auto [top, fillH, bottom] = horizontal.begin()->first;
   const auto [left, fillV, right] = vertical.begin()->first;
-  QCOMPARE(top, frame);
-  QCOMPARE(bottom, frame);
-  QCOMPARE(left, frame);
-  QCOMPARE(right, frame);
-  QCOMPARE(fillH, qRound(9 * s.ratio) - 2 * frame);
-  QCOMPARE(fillV, qRound(9 * s.ratio) - 2 * frame);
+  // One frame width all round, a screen pixel at least, and the rest of the 9 pixels' width
+  // is the stick's colour.
+  QVERIFY(top >= 1);
+  QCOMPARE(bottom, top);
+  QCOMPARE(left, top);
+  QCOMPARE(right, top);
+  QCOMPARE(fillH, qRound(9 * s.ratio) - 2 * top);
+  QCOMPARE(fillV, qRound(9 * s.ratio) - 2 * top);
 }
 
 // A part of what the window shows of a picture placed at board pixel `origin`, against the
@@ -164,71 +186,121 @@ void ScaleTest::picturesAreSmoothFromTheirDoubleSizeDrawings() {
   CheckSmooth(s, "blue_token.png", QPoint(312, 312), QRect(316, 316, 12, 12));
 }
 
-// A window decodes a picture's drawing when it first paints it, and only the one for its
-// screen: at a ratio of 1 never a double-size drawing, above 1 never a natural-size one; the
-// help panel's pictures not before Help, the tokens not before a game shows them.
-void ScaleTest::onlyTheDrawingsTheScreenShowsAreDecoded() {
+// A press with the pointer on a screen pixel of the board draws the stick a player sees there.
+// First every free stick is drawn in turn, and the screen pixels that turn from its green to red
+// are where it shows. Then, on a fresh board, every screen pixel around the grid points on both
+// diagonals is pressed, where sticks overlap, where the ends of neighbours meet and where the
+// sunken edge cuts the sticks of grid line 0: a pixel of a stick's green draws that stick while
+// it is free and is refused with a beep once it is drawn; a pixel of black draws a free stick
+// whose frame it lies in, is refused where a drawn stick lies there, or does nothing; any other
+// pixel (the paper, the edge, the hidden slots) takes no press.
+void ScaleTest::aPressOnAScreenPixelDrawsTheStickShownThere() {
   ShownForm shown;
   Form1& form = *shown.form;
+  StartHumanGame(form);
   const qreal ratio = form.devicePixelRatioF();
-  auto decoded = [&form](qreal r) {
-    QStringList names;
-    for (const Picture* picture : form.pictures()) {
-      if (picture->Decoded(r)) names << picture->name();
-    }
-    return names.join(QLatin1Char(' '));
-  };
-  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png"));
-  form.pomoc_Click();
-  QTRY_COMPARE(decoded(ratio), QStringLiteral("paper.png wood.jpg logo.png"));
-  form.Command1_Click();
-  StartHumanGame(form);
-  QTRY_COMPARE(decoded(ratio), QStringLiteral("blue_token.png paper.png wood.jpg logo.png"));
-  QCOMPARE(decoded(ratio > 1.0 ? 1.0 : 2.0), QString());
-}
+  const QImage fresh = WholeWindow(form);
+  const QSize size = fresh.size();
+  auto at = [size](QPoint p) { return static_cast<std::size_t>(p.y() * size.width() + p.x()); };
 
-// For every screen pixel of the board as it is drawn: a pixel in a free stick's green takes the
-// press for a free stick, and a press taken by a stick lands on that stick's frame or colour.
-void ScaleTest::everyScreenPixelOfAStickTakesItsPress() {
-  ShownForm shown;
-  Form1& form = *shown.form;
-  StartHumanGame(form);
-  const Screen s = Look(form);
-  const auto* board = Find<BoardView>(form, names::kBoard);
-  const QRgb greens[] = {kShownFreeHorizontal, kShownFreeVertical};
-  const QRect visible(OnScreen(s, QPointF(0, 0)), OnScreen(s, QPointF(345, 345)));
-  int checked = 0;
-  for (int y = visible.top() + 1; y < visible.bottom(); ++y) {
-    for (int x = visible.left() + 1; x < visible.right(); ++x) {
-      // Under X11 the stick a pointer on this screen pixel takes, as the pointer's position
-      // reaches the box; in a grab the pixel counts from the box's corner.
-      const QPoint pixel(x, y);
-      const int k =
-          OnX11()
-              ? board->StickUnder(
-                    QPointF(pixel) / s.ratio - QPointF(board->mapTo(&form, QPoint(0, 0))), s.ratio)
-              : board->StickOnScreenPixel(pixel, s.ratio);
-      const QRgb c = Colour(s, QPoint(x, y));
-      const bool green = c == greens[0] || c == greens[1];
-      // The messages are made only on a failure: a million of them would cost more than the
-      // checks themselves.
-      if (green && !(k >= 0 && form.game().sticks().GetStickState(k) == StickState::Free)) {
-        QFAIL(qPrintable(QStringLiteral("green at (%1, %2) takes no free stick").arg(x).arg(y)));
+  // The stick whose green each screen pixel shows, and the box around each stick's green.
+  std::vector<int> greenOf(static_cast<std::size_t>(size.width() * size.height()), -1);
+  std::map<int, QRect> greenBox;
+  QImage before = fresh;
+  for (int k : SticksIn(form, StickState::Free)) {
+    PressStick(form, k);
+    QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{k});
+    const QImage after = WholeWindow(form);
+    QRect box;
+    for (int y = 0; y < size.height(); ++y) {
+      const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+      const auto* now = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb c = was[x] & 0xFFFFFF;
+        const bool green = c == kShownFreeHorizontal || c == kShownFreeVertical;
+        if (!green || (now[x] & 0xFFFFFF) != kShownLastMove) continue;
+        greenOf.at(at(QPoint(x, y))) = k;
+        box |= QRect(x, y, 1, 1);
       }
-      if (k >= 0) {
-        const QRgb own = ShownStickColour(k, form.game().sticks().GetStickState(k));
-        if (c != 0 && c != own) {
-          QFAIL(qPrintable(QStringLiteral("(%1, %2) takes stick %3 but shows neither its frame "
-                                          "nor its colour")
-                               .arg(x)
-                               .arg(y)
-                               .arg(k)));
+    }
+    QVERIFY2(!box.isEmpty(), qPrintable(QStringLiteral("stick %1 showed no green").arg(k)));
+    greenBox[k] = box;
+    before = after;
+  }
+  // The frame's width: the black straight above the green of a free horizontal stick inside
+  // the octagon, with the paper of a cell above it.
+  const QRect middle = greenBox.at(CellSides(4, 4).top);
+  int frame = 0;
+  while ((fresh.pixel(middle.center().x(), middle.top() - 1 - frame) & 0xFFFFFF) == kShownDrawn) {
+    ++frame;
+  }
+  QVERIFY(frame >= 1);
+
+  Item(form, names::kGameItems.at(0))->trigger();
+  StartHumanGame(form);
+  const QPointF boardCorner =
+      QPointF(Client(form)->mapTo(&form, QPoint(kSunkenEdge, kSunkenEdge))) * ratio;
+  auto screenPixel = [&](double board) { return static_cast<int>(std::floor(board * ratio)); };
+  int pressed = 0, moves = 0, refusals = 0;
+  for (int g = 0; g <= 10; ++g) {
+    for (const QPoint gridPoint : {QPoint(g, g), QPoint(g, 10 - g)}) {
+      // From three board pixels before the grid point to nine after, within what shows of the
+      // board and its edge.
+      const QPoint from = gridPoint * kGridSpacing - QPoint(3, 3);
+      const QRect around = QRect(from, QSize(13, 13)) & QRect(-kSunkenEdge, -kSunkenEdge, 347, 347);
+      const QRect pixels(QPoint(qRound(boardCorner.x()) + screenPixel(around.left()),
+                                qRound(boardCorner.y()) + screenPixel(around.top())),
+                         QPoint(qRound(boardCorner.x()) + screenPixel(around.right() + 1) - 1,
+                                qRound(boardCorner.y()) + screenPixel(around.bottom() + 1) - 1));
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+          const QPoint p(x, y);
+          const QRgb c = fresh.pixel(p) & 0xFFFFFF;
+          const int green = greenOf.at(at(p));
+          const StickBoard sticks = form.game().sticks();
+          const int beeps = shown.beep.count;
+          PressScreenPixel(form, p);
+          ++pressed;
+          const bool moved = form.game().sticks() != sticks;
+          const int drew = moved ? SticksIn(form, StickState::LastMove).at(0) : -1;
+          const bool beeped = shown.beep.count != beeps;
+          moves += moved;
+          refusals += beeped;
+          const char* fault = nullptr;
+          if (green >= 0 && sticks.GetStickState(green) == StickState::Free) {
+            if (drew != green || beeped) fault = "shows a free stick's green";
+          } else if (green >= 0) {
+            if (moved || !beeped) fault = "shows the green of a stick since drawn";
+          } else if (c == kShownDrawn) {
+            auto framing = [&](int k) {
+              return greenBox.at(k).adjusted(-frame, -frame, frame, frame).contains(p);
+            };
+            bool framed = false;
+            for (const auto& entry : greenBox) framed = framed || framing(entry.first);
+            if (moved && (!framing(drew) || beeped)) {
+              fault = "shows black outside the frame of the stick drawn";
+            } else if (!moved && !beeped && framed) {
+              fault = "shows a free stick's frame";
+            }
+          } else if (moved || beeped) {
+            fault = "shows no stick";
+          }
+          if (fault != nullptr) {
+            QFAIL(qPrintable(QStringLiteral("screen pixel (%1, %2), colour %3, %4: drew %5, %6")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(c, 6, 16, QLatin1Char('0'))
+                                 .arg(QLatin1String(fault))
+                                 .arg(drew)
+                                 .arg(QLatin1String(beeped ? "beeped" : "no beep"))));
+          }
         }
-        ++checked;
       }
     }
   }
-  QVERIFY(checked > 1000);
+  qInfo("scale %.2f: %d screen pixels pressed, %d moves, %d refusals", ratio, pressed, moves,
+        refusals);
+  QVERIFY(moves > 20 && refusals > 100);
 }
 
 // With QUELT_SCREENSHOT_DIR set, saves a game in progress as the window shows it, for looking at.
@@ -303,7 +375,7 @@ void ScaleTest::eachMoveLeavesTheScreenAsAFullRepaintWould() {
   for (std::vector<int> free = SticksIn(form, StickState::Free); !free.empty();
        free = SticksIn(form, StickState::Free)) {
     // Sticks from all over the board, not only along one side.
-    form.slika_MouseDown(free.at(free.size() * 7 / 13));
+    PressStick(form, free.at(free.size() * 7 / 13));
     ++moves;
     const QImage afterMove = onScreen();
     QVERIFY(!afterMove.isNull());

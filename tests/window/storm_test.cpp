@@ -166,6 +166,7 @@ class Storm {
     Form1& form = *form_;
     board_ = Find<BoardView>(form, names::kBoard);
     panel_ = Find<HelpPanel>(form, names::kHelpPanel);
+    helpText_ = Find<QWidget>(form, names::kHelpText);
     continue_ = Find<QPushButton>(form, names::kContinueButton);
     ok_ = Find<QPushButton>(form, names::kHelpOkButton);
     indicator_ = Find<ImageBox>(form, names::kTurnIndicator);
@@ -355,7 +356,7 @@ class Storm {
     } else if (w == board_ || board_->isAncestorOf(w)) {
       p.onBoard = true;
       const QPoint inBoard = board_->mapFrom(form_.get(), at);
-      p.stick = board_->StickAt(inBoard - BoardView::BoardToWidget(QPoint(0, 0)));
+      p.stick = StickShownAt(game(), inBoard - BoardView::BoardToWidget(QPoint(0, 0)));
       p.landing = p.stick >= 0 ? "stick" : "board between sticks";
       for (const QWidget* label : boardLabels_) {
         if (label->geometry().contains(inBoard)) p.landing = "board label";
@@ -367,7 +368,7 @@ class Storm {
       p.landing = "OK";
     } else if (w == panel_ || panel_->isAncestorOf(w)) {
       const QPoint inPanel = panel_->mapFrom(form_.get(), at);
-      p.landing = panel_->label()->geometry().contains(inPanel) ? "help text" : "help panel";
+      p.landing = helpText_->geometry().contains(inPanel) ? "help text" : "help panel";
       if (Find<QWidget>(*form_, names::kLogo)->geometry().contains(inPanel)) p.landing = "logo";
     } else {
       p.landing = "window background";
@@ -718,6 +719,7 @@ class Storm {
   std::unique_ptr<Form1> form_;
   BoardView* board_ = nullptr;
   HelpPanel* panel_ = nullptr;
+  QWidget* helpText_ = nullptr;
   QPushButton* continue_ = nullptr;
   QPushButton* ok_ = nullptr;
   ImageBox* indicator_ = nullptr;

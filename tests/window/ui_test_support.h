@@ -87,6 +87,20 @@ inline QPoint InsideStick(int k) {
   return IsHorizontal(k) ? s.topLeft() + QPoint(18, 4) : s.topLeft() + QPoint(4, 20);
 }
 
+// The stick a player sees on top at a board pixel on a screen of ratio 1, or -1: the sticks are
+// drawn in index order, so where they overlap the one with the higher index lies on top, and the
+// sunken edge covers the parts of the sticks of grid line 0 beneath it.
+inline int StickShownAt(const Game& game, QPoint board) {
+  if (!QRect(0, 0, BoardView::kInnerWidth, BoardView::kInnerHeight).contains(board)) return -1;
+  int shown = -1;
+  for (int k = 0; k < kSlotCount; ++k) {
+    if (game.sticks().GetStickState(k) != StickState::Hidden && StickRect(k).contains(board)) {
+      shown = k;
+    }
+  }
+  return shown;
+}
+
 inline void PressStick(Form1& form, int k, Qt::MouseButton button = Qt::LeftButton) {
   ClickClient(form, BoardToClient(InsideStick(k)), button);
 }
@@ -220,7 +234,7 @@ inline std::string WindowFault(const Form1& form) {
   const QWidget* continueButton = Find<QWidget>(form, names::kContinueButton);
   const QWidget* panel = Find<QWidget>(form, names::kHelpPanel);
   const QWidget* ok = Find<QWidget>(form, names::kHelpOkButton);
-  const auto* indicator = Find<ImageBox>(form, names::kTurnIndicator);
+  auto* indicator = Find<ImageBox>(form, names::kTurnIndicator);
   struct Flag {
     bool shows;
     bool wanted;
@@ -256,10 +270,13 @@ inline std::string WindowFault(const Form1& form) {
   static const std::array<QRgb, 2> kTokenMiddles = {
       PictureImage("blue_token.png").pixel(10, 10) & 0xFFFFFF,
       PictureImage("yellow_token.png").pixel(10, 10) & 0xFFFFFF};
-  if (phase == Phase::Play &&
-      (indicator->picture()->ForRatio(1.0).toImage().pixel(10, 10) & 0xFFFFFF) !=
-          kTokenMiddles.at(static_cast<std::size_t>(g.PlayerToMove()))) {
-    return "the turn indicator shows the player not moving";
+  if (phase == Phase::Play) {
+    QImage shownToken(indicator->size(), QImage::Format_RGB32);
+    indicator->render(&shownToken);
+    if ((shownToken.pixel(10, 10) & 0xFFFFFF) !=
+        kTokenMiddles.at(static_cast<std::size_t>(g.PlayerToMove()))) {
+      return "the turn indicator shows the player not moving";
+    }
   }
 
   const QWidget* keyboard = form.focusWidget();

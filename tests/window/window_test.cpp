@@ -125,7 +125,11 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void sticksAndTokensLieOnTheGrid();
+  void sticksLieOnTheGrid_data();
+  void sticksLieOnTheGrid();
+  void noStickOutsideTheSlots();
+  void tokensLieInTheirCells_data();
+  void tokensLieInTheirCells();
   void firstViewShowsTheOctagonOnPaper();
   void boardLabelsStayPureBlueWhileTheBoardIsDisabled();
   void continueLiesOverTheBoard();
@@ -133,36 +137,54 @@ class WindowTest : public QObject {
   void boardIsPaintedAgainAfterEveryChange();
   void boardIsDrawnAgainSharpAtAnotherPixelDensity();
   void lastMoveShowsRedUntilTheNextPress();
+  void pressAtAnOverlapGoesToTheHigherIndex_data();
   void pressAtAnOverlapGoesToTheHigherIndex();
-  void eachScreenPixelBelongsToTheTopmostStickDrawnThere();
+  void sunkenEdgeTakesNoPress();
   void indicatorShowsThePlayerToMove();
   void helpPanelLayout();
   void helpTextIsThreeParagraphs();
+  void picturesHaveTheirSizesAndTransparency_data();
   void picturesHaveTheirSizesAndTransparency();
+  void tokensAndLogoAreTransparentAtTheirEdges();
   void handPointerHoldsOverTheWholeWindow();
   void windowIsFixedAt347By347BelowTheMenuBar();
 };
 
 // Where the board puts things, in board pixels: a stick starts a pixel before its grid point (so
 // the sticks of grid line 0 begin under the sunken edge), a token lies 10 pixels into its cell.
-void WindowTest::sticksAndTokensLieOnTheGrid() {
-  struct StickCase {
-    int k;
-    QRect rect;
-  };
-  for (const StickCase& c : {StickCase{45, {169, 135, 36, 9}}, StickCase{164, {169, 135, 9, 41}},
-                             StickCase{3, {101, -1, 36, 9}}, StickCase{216, {339, 203, 9, 41}}}) {
-    QCOMPARE(StickRect(c.k), c.rect);
-  }
+void WindowTest::sticksLieOnTheGrid_data() {
+  QTest::addColumn<int>("stick");
+  QTest::addColumn<QRect>("rect");
+  QTest::newRow("horizontal 45, line 4 at position 5") << 45 << QRect(169, 135, 36, 9);
+  QTest::newRow("vertical 164, line 5 at position 4") << 164 << QRect(169, 135, 9, 41);
+  QTest::newRow("horizontal 3, line 0 under the edge") << 3 << QRect(101, -1, 36, 9);
+  QTest::newRow("vertical 216, the last line") << 216 << QRect(339, 203, 9, 41);
+}
+
+void WindowTest::sticksLieOnTheGrid() {
+  QFETCH(int, stick);
+  QFETCH(QRect, rect);
+  QCOMPARE(StickRect(stick), rect);
+}
+
+void WindowTest::noStickOutsideTheSlots() {
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, StickRect(kSlotCount));
-  struct TokenCase {
-    Cell cell;
-    QPoint corner;
-  };
-  for (const TokenCase& c : {TokenCase{{0, 3}, {112, 10}}, TokenCase{{4, 0}, {10, 146}},
-                             TokenCase{{9, 6}, {214, 316}}}) {
-    QCOMPARE(TokenPosition(c.cell), c.corner);
-  }
+}
+
+void WindowTest::tokensLieInTheirCells_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QPoint>("corner");
+  QTest::newRow("top row") << 0 << 3 << QPoint(112, 10);
+  QTest::newRow("left column") << 4 << 0 << QPoint(10, 146);
+  QTest::newRow("bottom row") << 9 << 6 << QPoint(214, 316);
+}
+
+void WindowTest::tokensLieInTheirCells() {
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(QPoint, corner);
+  QCOMPARE(TokenPosition({row, column}), corner);
 }
 
 void WindowTest::firstViewShowsTheOctagonOnPaper() {
@@ -196,11 +218,10 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
   std::vector<QRect> covered;
   for (const char* name : kBoardLabels) covered.push_back(OnBoard(Find<QWidget>(form, name)));
   covered.push_back(underContinue);
-  const auto* board = Find<BoardView>(form, names::kBoard);
   for (int y = 0; y < 345; ++y) {
     for (int x = 0; x < 345; ++x) {
       const QPoint at(x, y);
-      if (board->StickAt(at) >= 0) continue;
+      if (StickShownAt(form.game(), at) >= 0) continue;
       bool skip = false;
       for (const QRect& r : covered) skip = skip || r.contains(at);
       if (skip) continue;
@@ -298,9 +319,6 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   }
 }
 
-// The board is painted at the density of the screen it is on: drawn at a density of 2 (the window
-// moved to a denser screen) the paper and the claimed cell's token come from their double-size
-// drawings, pixel for pixel, not from the small ones enlarged.
 // The window draws the board from the game's state when it paints, so each move must bring a
 // paint of the board over the stick drawn; a grab would paint anew and hide a missing one.
 void WindowTest::boardIsPaintedAgainAfterEveryChange() {
@@ -326,6 +344,9 @@ void WindowTest::boardIsPaintedAgainAfterEveryChange() {
   }
 }
 
+// The board is painted at the density of the screen it is on: drawn at a density of 2 (the window
+// moved to a denser screen) the paper and the claimed cell's token come from their double-size
+// drawings, pixel for pixel, not from the small ones enlarged.
 void WindowTest::boardIsDrawnAgainSharpAtAnotherPixelDensity() {
   ShownForm shown;
   Form1& form = *shown.form;
@@ -385,74 +406,41 @@ void WindowTest::lastMoveShowsRedUntilTheNextPress() {
   QCOMPARE(AtBoard(client, InsideStick(reds.front())), red);
 }
 
-void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
-  struct Case {
-    QPoint board;
-    int stick;
-  };
-  // Around grid point (5, 5) four sticks meet in a 9 x 9 square: horizontal 54 (x 135 to 170)
-  // and 55 (from 169), both at y 169 to 177, and vertical 164 (y 135 to 175) and 165 (from
-  // 169), both at x 169 to 177. The stick with the higher index lies on top.
-  const Case cases[] = {
-      {{171, 171}, 165}, {{169, 169}, 165}, {{170, 175}, 165},
-      {{173, 168}, 164}, {{178, 172}, 55},  {{168, 172}, 54},
-  };
-  ShownForm shown;
-  Form1& form = *shown.form;
-  for (const Case& c : cases) {
-    Item(form, names::kGameItems.at(0))->trigger();
-    StartHumanGame(form);
-    QCOMPARE(Find<BoardView>(form, names::kBoard)->StickAt(c.board), c.stick);
-    ClickClient(form, BoardToClient(c.board), Qt::RightButton);
-    QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{c.stick});
-  }
-  // The sunken edge belongs to no stick, though the sticks of grid line 0 begin beneath it.
-  QCOMPARE(Find<BoardView>(form, names::kBoard)->StickAt(QPoint(120, -1)), -1);
-  const int beeps = shown.beep.count;
-  ClickClient(form, BoardToClient(QPoint(120, -1)));  // black stick 3 lies there, cut off
-  QCOMPARE(shown.beep.count, beeps);
-  ClickClient(form, BoardToClient(QPoint(120, 0)));
-  QCOMPARE(shown.beep.count, beeps + 1);
+// Around grid point (5, 5) four sticks meet in a 9 x 9 square: horizontal 54 (x 135 to 170)
+// and 55 (from 169), both at y 169 to 177, and vertical 164 (y 135 to 175) and 165 (from 169),
+// both at x 169 to 177. The stick with the higher index lies on top and takes the press.
+void WindowTest::pressAtAnOverlapGoesToTheHigherIndex_data() {
+  QTest::addColumn<QPoint>("board");
+  QTest::addColumn<int>("stick");
+  QTest::newRow("inside the square, all four there") << QPoint(171, 171) << 165;
+  QTest::newRow("the square's top left corner") << QPoint(169, 169) << 165;
+  QTest::newRow("both verticals, no horizontal") << QPoint(170, 175) << 165;
+  QTest::newRow("above the square, vertical 164 alone") << QPoint(173, 168) << 164;
+  QTest::newRow("right of the verticals, both horizontals") << QPoint(178, 172) << 55;
+  QTest::newRow("left of the square, horizontal 54 alone") << QPoint(168, 172) << 54;
 }
 
-// The board finds the stick under a pixel among the sticks near it; it must be the one a search
-// of every stick finds: the highest index whose rectangle on the screen holds the pixel, and
-// none outside the inner area. Checked at several pixel ratios around the grid points on both
-// diagonals, where every kind of overlap and the cut edges occur.
-void WindowTest::eachScreenPixelBelongsToTheTopmostStickDrawnThere() {
+void WindowTest::pressAtAnOverlapGoesToTheHigherIndex() {
+  QFETCH(QPoint, board);
+  QFETCH(int, stick);
   ShownForm shown;
-  const auto* board = Find<BoardView>(*shown.form, names::kBoard);
-  for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
-    std::vector<QRect> onScreen;
-    for (int k = 0; k < kSlotCount; ++k) {
-      const bool onBoard = shown.form->game().sticks().GetStickState(k) != StickState::Hidden;
-      onScreen.push_back(onBoard ? BoardView::StickOnScreen(k, ratio) : QRect());
-    }
-    const QRect inner = BoardView::InnerOnScreen(ratio);
-    const int reach = qRound(14 * ratio);
-    for (int g = 0; g <= 10; ++g) {
-      for (const QPoint gridPoint : {QPoint(g, g), QPoint(g, 10 - g)}) {
-        const QPoint centre = (BoardView::BoardToWidget(gridPoint * kGridSpacing)) * ratio;
-        for (int dy = -reach; dy <= reach; ++dy) {
-          for (int dx = -reach; dx <= reach; ++dx) {
-            const QPoint pixel = centre + QPoint(dx, dy);
-            int topmost = -1;
-            for (int k = 0; k < kSlotCount && inner.contains(pixel); ++k) {
-              if (onScreen.at(static_cast<std::size_t>(k)).contains(pixel)) topmost = k;
-            }
-            if (board->StickOnScreenPixel(pixel, ratio) != topmost) {
-              QFAIL(qPrintable(QStringLiteral("ratio %1, pixel (%2, %3): stick %4, not %5")
-                                   .arg(ratio)
-                                   .arg(pixel.x())
-                                   .arg(pixel.y())
-                                   .arg(board->StickOnScreenPixel(pixel, ratio))
-                                   .arg(topmost)));
-            }
-          }
-        }
-      }
-    }
-  }
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  ClickClient(form, BoardToClient(board), Qt::RightButton);
+  QCOMPARE(SticksIn(form, StickState::LastMove), std::vector<int>{stick});
+}
+
+// The sunken edge belongs to no stick, though the sticks of grid line 0 begin beneath it.
+void WindowTest::sunkenEdgeTakesNoPress() {
+  ShownForm shown;
+  Form1& form = *shown.form;
+  StartHumanGame(form);
+  const StickBoard before = form.game().sticks();
+  ClickClient(form, BoardToClient(QPoint(120, -1)));  // black stick 3 lies there, cut off
+  QCOMPARE(shown.beep.count, 0);
+  QVERIFY(form.game().sticks() == before);
+  ClickClient(form, BoardToClient(QPoint(120, 0)));
+  QCOMPARE(shown.beep.count, 1);
 }
 
 void WindowTest::indicatorShowsThePlayerToMove() {
@@ -554,32 +542,38 @@ void WindowTest::helpTextIsThreeParagraphs() {
   QVERIFY(flushLines >= 2);
 }
 
+void WindowTest::picturesHaveTheirSizesAndTransparency_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("transparent");  // -1: some, not counted
+  QTest::newRow("Blue's token") << QStringLiteral("blue_token.png") << QSize(20, 20) << 68;
+  QTest::newRow("Yellow's token") << QStringLiteral("yellow_token.png") << QSize(20, 20) << 68;
+  QTest::newRow("the board's paper") << QStringLiteral("paper.png") << QSize(350, 350) << 0;
+  QTest::newRow("the help panel's wood") << QStringLiteral("wood.jpg") << QSize(325, 325) << 0;
+  QTest::newRow("the logo") << QStringLiteral("logo.png") << QSize(74, 34) << -1;
+  QTest::newRow("the window's icon") << QStringLiteral("icon.png") << QSize(32, 32) << -1;
+  QTest::newRow("the pointing hand") << QStringLiteral("cursor.png") << QSize(32, 32) << -1;
+}
+
 void WindowTest::picturesHaveTheirSizesAndTransparency() {
-  struct Case {
-    const char* name;
-    QSize size;
-    int transparent;  // -1: some, not counted
-  };
-  const Case cases[] = {
-      {"blue_token.png", {20, 20}, 68}, {"yellow_token.png", {20, 20}, 68},
-      {"paper.png", {350, 350}, 0},     {"wood.jpg", {325, 325}, 0},
-      {"logo.png", {74, 34}, -1},       {"icon.png", {32, 32}, -1},
-      {"cursor.png", {32, 32}, -1},
-  };
-  for (const Case& c : cases) {
-    const QImage image = PictureImage(c.name);
-    QCOMPARE(image.size(), c.size);
-    QCOMPARE(window::Picture(QLatin1String(c.name)).ForRatio(2.0).size(), c.size * 2);
-    int transparent = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) transparent += qAlpha(image.pixel(x, y)) == 0;
-    }
-    if (c.transparent >= 0) {
-      QCOMPARE(transparent, c.transparent);
-    } else {
-      QVERIFY2(transparent > 0, c.name);
-    }
+  QFETCH(QString, name);
+  QFETCH(QSize, size);
+  QFETCH(int, transparent);
+  const QImage image = PictureImage(qPrintable(name));
+  QCOMPARE(image.size(), size);
+  QCOMPARE(window::Picture(name).ForRatio(2.0).size(), size * 2);
+  int seen = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) seen += qAlpha(image.pixel(x, y)) == 0;
   }
+  if (transparent >= 0) {
+    QCOMPARE(seen, transparent);
+  } else {
+    QVERIFY(seen > 0);
+  }
+}
+
+void WindowTest::tokensAndLogoAreTransparentAtTheirEdges() {
   // The tokens' corners are the transparent parts; the logo leaves its top five rows empty.
   const QImage token = PictureImage("blue_token.png");
   QCOMPARE(qAlpha(token.pixel(0, 0)), 0);
@@ -603,9 +597,14 @@ void WindowTest::handPointerHoldsOverTheWholeWindow() {
   QCOMPARE(windowCursor.shape(), Qt::BitmapCursor);
   QCOMPARE(windowCursor.hotSpot(), QPoint(0, 0));
   QCOMPARE(windowCursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), hand);
-  // No control sets a pointer of its own, so every one shows the window's.
-  for (QWidget* child : form.findChildren<QWidget*>()) {
-    QVERIFY2(!child->testAttribute(Qt::WA_SetCursor), qPrintable(child->objectName()));
+  // Over every control of the window the same hand shows, with its fingertip on the hot spot.
+  // (The menus open in windows of their own.)
+  for (const QWidget* child : form.findChildren<QWidget*>()) {
+    if (child->window() != &form) continue;
+    const QCursor over = child->cursor();
+    QVERIFY2(over.shape() == Qt::BitmapCursor && over.hotSpot() == QPoint(0, 0) &&
+                 over.pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == hand,
+             qPrintable(QString::fromStdString(ControlName(child))));
   }
   QVERIFY(!form.windowIcon().isNull());
   QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
