@@ -61,6 +61,13 @@ class Form1 : public QMainWindow, private GameObserver {
   void pomoc_Click();               // "Help"
   void Command1_Click();            // the help panel's "OK"
 
+  // Draws the window's own title bar, with minimise and close, for a desktop whose compositor
+  // draws none. Called before the window is first shown.
+  void DrawTitleBar();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   Form1(Beep& beep, RandomSource* injected);
   void BuildControls();
