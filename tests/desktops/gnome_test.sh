@@ -21,12 +21,14 @@ fi
 mode=$1 quelt=$2 screenshot=${3:-}
 # shellcheck source=tests/desktops/session.sh
 . "$(dirname "$0")/session.sh"
-needs gnome-shell dbus-daemon gdbus
-[[ $mode == wayland ]] || needs Xwayland xdotool xprop xwininfo wmctrl
+needs gnome-shell
+[[ $mode == wayland ]] || needs Xwayland
+requires dbus-daemon gdbus
+[[ $mode == wayland ]] || requires xdotool xprop xwininfo wmctrl
 start_buses
 
 # Unsafe mode opens the shell's JavaScript and screenshots to the suite.
-socket=quelt-gnome
+socket='quelt-gnome'
 shell_args=(--headless --wayland --wayland-display "$socket" --virtual-monitor 1024x768
   --sm-disable --unsafe-mode)
 [[ $mode == x11 ]] || shell_args+=(--no-x11)
@@ -70,6 +72,7 @@ view() {
     return [r.x, r.y, r.width, r.height, w.can_maximize(), w.allows_resize(),
             w.get_maximized() !== 0, w.minimized].join(' '); })(ws[0])"
 }
+# shellcheck disable=SC2317 # called through wait_for
 shown() { [[ $(view 2> /dev/null) =~ ^[0-9]+\ [0-9]+\ [1-9] ]]; }
 # The frame's place and size, and whether the window is maximised.
 placed() { view | awk '{print $1, $2, $3, $4, "maximised:", $7}'; }

@@ -19,8 +19,10 @@ fi
 mode=$1 quelt=$2
 # shellcheck source=tests/desktops/session.sh
 . "$(dirname "$0")/session.sh"
-needs kwin_wayland dbus-daemon gdbus
-[[ $mode == wayland ]] || needs Xwayland xdotool xprop xwininfo wmctrl
+needs kwin_wayland
+[[ $mode == wayland ]] || needs Xwayland
+requires dbus-daemon gdbus
+[[ $mode == wayland ]] || requires xdotool xprop xwininfo wmctrl
 start_buses
 
 # Debian's kwin_wayland carries a file capability, which a container refuses to run as root;
@@ -33,7 +35,7 @@ echo "\${DISPLAY:-} \${XAUTHORITY:-}" > "$runtime/display.new"
 mv "$runtime/display.new" "$runtime/display"
 SCRIPT
 chmod +x "$runtime/tell-display"
-socket=quelt-kde
+socket='quelt-kde'
 kwin_args=(--virtual --width 1024 --height 768 --socket "$socket" --no-lockscreen
   --no-global-shortcuts --no-kactivities)
 [[ $mode == wayland ]] || kwin_args+=(--xwayland)
@@ -74,6 +76,7 @@ view() {
       print([f.x, f.y, f.width, f.height, b.width, b.height, c.maximizable,
         c.resizeable].join(' ')); }"
 }
+# shellcheck disable=SC2317 # called through wait_for
 shown() { [[ $(view 2> /dev/null) =~ ^[0-9]+\ [0-9]+\ [1-9] ]]; }
 placed() { view | awk '{print $1, $2, $3, $4}'; }
 
@@ -120,7 +123,7 @@ before=$(placed)
 [[ $(kwin "$window.forEach(c => c.setMaximize(true, true)); print('asked');") == asked ]] ||
   fail "KWin's script did not ask to maximise the window"
 sleep 1
-[[ $(kwin "workspace.activeClient = $window[0]; workspace.slotWindowMaximize();
+[[ $(kwin "workspace.activeClient = ${window}[0]; workspace.slotWindowMaximize();
   print('asked');") == asked ]] || fail "KWin's script did not maximise the active window"
 sleep 1.5
 after=$(placed)

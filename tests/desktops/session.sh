@@ -1,11 +1,12 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
 # What the desktop suites share, sourced by them: a private runtime directory, private D-Bus
 # buses, the processes they start and their end, the game as a client, and failing.
 #
-# A suite calls `needs PROGRAM...` first (it skips, status 77, naming what is missing), then
-# `start_buses`; it names each process it starts with `started PID`. Everything it started is
+# A suite calls `needs COMPOSITOR...` first (it skips, status 77, naming what is missing) and
+# `requires TOOL...` (a missing tool fails it), then `start_buses`; it names each process it starts with `started PID`. Everything it started is
 # ended and the runtime directory removed when it exits. The compositors' and the buses' output
 # goes to files in the runtime directory, shown only when the suite fails.
 
@@ -69,14 +70,25 @@ start_logged() {
   started $!
 }
 
-needs() {
-  local missing=()
+missing() {
   for program in "$@"; do
-    command -v "$program" > /dev/null || missing+=("$program")
+    command -v "$program" > /dev/null || echo "$program"
   done
-  if ((${#missing[@]})); then
-    echo "SKIP: not installed: ${missing[*]}" >&2
+}
+needs() {
+  local absent
+  absent=$(missing "$@")
+  if [[ -n $absent ]]; then
+    echo "SKIP: the desktop is not installed:" $absent >&2
     exit "$kSkip"
+  fi
+}
+requires() {
+  local absent
+  absent=$(missing "$@")
+  if [[ -n $absent ]]; then
+    fail "the suite's tools are not installed:" $absent
+    exit 1
   fi
 }
 
