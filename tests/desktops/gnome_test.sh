@@ -139,13 +139,18 @@ else
   # The pointer presses where the toolkit's title bar has its resizing left edge, double-clicks
   # the middle of the title bar and clicks its maximise button: 30 pixels tall, the button 18
   # wide, its right 8 + 18 + 5 from the frame's right.
+  pointer="const Clutter = imports.gi.Clutter;
+    globalThis.queltPointer ??= Clutter.get_default_backend().get_default_seat()
+      .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+    const p = globalThis.queltPointer, now = () => GLib.get_monotonic_time();"
+  # The pointer moves to ($1, $2), and, once the window has seen it come, clicks $3 times.
   click() {
-    shell "const Clutter = imports.gi.Clutter;
-      globalThis.queltPointer ??= Clutter.get_default_backend().get_default_seat()
-        .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
-      const p = globalThis.queltPointer, now = () => GLib.get_monotonic_time();
-      p.notify_absolute_motion(now(), $1, $2);
-      for (let i = 0; i < $3; i++) {
+    if ! shell "$pointer p.notify_absolute_motion(now(), $1, $2); 'moved'" > /dev/null; then
+      fail "GNOME Shell did not move its pointer"
+      return
+    fi
+    sleep 0.5
+    shell "$pointer for (let i = 0; i < $3; i++) {
         p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
         p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
       }
