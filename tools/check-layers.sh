@@ -12,9 +12,9 @@ cd "$(dirname "$0")/../src"
 status=0
 check() {  # layer, the layers it may include, whether it may include Qt
   local layer=$1 allowed=$2 qt=${3:-no}
-  local system='<[a-z_0-9/.]+>'
-  # Qt's classes (<QWidget>) and the system's and the sound library's headers.
-  [[ $qt == qt ]] && system='<[A-Za-z_0-9/.]+>'
+  local system='<[a-z_0-9/.-]+>'
+  # Qt's classes (<QWidget>) and the system's, the sound library's and Wayland's headers.
+  [[ $qt == qt ]] && system='<[A-Za-z_0-9/.-]+>'
 
   while IFS= read -r line; do
     echo "src/$line"

@@ -5,6 +5,7 @@
 #include "app/out_of_memory.h"
 #include "app/quelt_application.h"
 #include "app/system_beep.h"
+#include "app/title_bars.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quelt.Quelt"));
   quelt::app::SystemBeep beep;
   quelt::window::Form1 form(beep);
+  // Where the desktop draws no title bar the window draws its own, with no maximise and no edges
+  // to resize by: the toolkit's stand-in would offer both.
+  if (!quelt::app::DesktopDrawsTitleBars()) form.DrawTitleBar();
   form.show();
   return app.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "window/controls.h"
 #include "window/help_panel.h"
 #include "window/menu_bar_style.h"
+#include "window/title_bar.h"
 
 namespace quelt::window {
 
@@ -176,6 +178,25 @@ void Form1::BuildMenus() {
             [this, i] { wg_Click(i); });
   }
   connect(helpItem_, &QAction::triggered, this, [this] { pomoc_Click(); });
+}
+
+void Form1::DrawTitleBar() {
+  // No frame from the toolkit. The buttons are the title bar's own: with any button hint among
+  // the window's flags the toolkit would drop the frameless one again.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  auto* titleBar = new TitleBar(this);
+  // The menu bar and the client area sit below it, where they are under any other title bar.
+  setContentsMargins(0, titleBar->sizeHint().height(), 0, 0);
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The window has one size and offers no maximise; a desktop that maximises it or fills the
+  // screen with it all the same gets it back as it was.
+  const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && (windowState() & large)) {
+    setWindowState(windowState() & ~large);
+  }
 }
 
 // ---- The event handlers ----

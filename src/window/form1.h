@@ -45,6 +45,13 @@ class Form1 : public QMainWindow, private GameObserver {
 
   const Game& game() const { return game_; }
 
+  // Draws the window's own title bar, with minimise and close, for a desktop whose compositor
+  // draws none. Called before the window is first shown.
+  void DrawTitleBar();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   // The event handlers, each named after its control and event; a handler of a control array
   // receives the element's index. Each hands its event to the game.

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
+# The game on GNOME: GNOME Shell headless on a virtual monitor, with the game a native Wayland
+# client of it (wayland) or an X11 client of its Xwayland (x11). The shell draws no title bar
+# for Wayland clients, so there the game draws its own. Checked from the compositor's side (the
+# shell's own view of the window, the protocol the game spoke, the window manager's properties):
+# the window shows with its title and one fixed size and offers neither maximise nor resizing,
+# and a maximise asked of the window manager, a press on the edge or where the toolkit's own
+# title bar has its maximise button, and a double click on the title bar leave its size and
+# place as they were. With a third argument the window is also saved as a PNG screenshot there.
+#
+#   bash tests/desktops/gnome_test.sh wayland|x11 PATH_TO_QUELT [SCREENSHOT.png]
+set -euo pipefail
+
+if (($# < 2)) || [[ $1 != wayland && $1 != x11 ]]; then
+  echo "usage: $0 wayland|x11 PATH_TO_QUELT [SCREENSHOT.png]" >&2
+  exit 2
+fi
+mode=$1 quelt=$2 screenshot=${3:-}
+# shellcheck source=tests/desktops/session.sh
+. "$(dirname "$0")/session.sh"
+needs gnome-shell
+[[ $mode == wayland ]] || needs Xwayland
+requires dbus-daemon gdbus
+[[ $mode == wayland ]] || requires xdotool xprop xwininfo wmctrl
+start_buses
+
+# Unsafe mode opens the shell's JavaScript and screenshots to the suite.
+socket='quelt-gnome'
+shell_args=(--headless --wayland --wayland-display "$socket" --virtual-monitor 1024x768
+  --sm-disable --unsafe-mode)
+[[ $mode == x11 ]] || shell_args+=(--no-x11)
+start_logged gnome-shell gnome-shell "${shell_args[@]}"
+
+# Runs JavaScript in the shell and prints the string it comes to. gdbus reads its arguments as
+# GVariant text: the code goes as a quoted string, on one line.
+shell() {
+  local code=${1//$'\n'/ } reply
+  code=${code//\\/\\\\}
+  code=${code//\'/\\\'}
+  reply=$(gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+    -m org.gnome.Shell.Eval "'$code'" 2>&1) || return 1
+  if [[ ! $reply =~ ^\(true,\ \'\"(.*)\"\'\)$ ]]; then
+    echo "GNOME Shell's JavaScript: $reply" >&2
+    return 1
+  fi
+  echo "${BASH_REMATCH[1]}"
+}
+if ! wait_for 60 shell '"ready"' 2> /dev/null; then
+  fail "GNOME Shell did not start, or does not answer its JavaScript in unsafe mode"
+  exit 1
+fi
+# The shell starts in its overview, and may show it again once its start is over; the desktop
+# itself is where the game shows.
+overview='imports.ui.main.overview'
+leave_overview() {
+  wait_for 30 shell "$overview.hide();
+    $overview.visible || $overview.animationInProgress ? null : 'gone'" ||
+    fail "the shell's overview stays over the desktop"
+}
+leave_overview
+
+# The shell's view of the game's window: "X Y WIDTH HEIGHT maximizable resizable maximized
+# minimized", the first four its frame on the screen.
+window='global.get_window_actors().map(a => a.meta_window)
+  .filter(w => w.get_title() === "Quelt v1.00")'
+view() {
+  shell "const ws = $window; ws.length !== 1 ? ws.length + ' windows' : (w => {
+    const r = w.get_frame_rect();
+    return [r.x, r.y, r.width, r.height, w.can_maximize(), w.allows_resize(),
+            w.get_maximized() !== 0, w.minimized].join(' '); })(ws[0])"
+}
+# shellcheck disable=SC2317 # called through wait_for
+shown() { [[ $(view 2> /dev/null) =~ ^[0-9]+\ [0-9]+\ [1-9] ]]; }
+# The frame's place and size, and whether the window is maximised.
+placed() { view | awk '{print $1, $2, $3, $4, "maximised:", $7}'; }
+
+if [[ $mode == x11 ]]; then
+  display=$(shell 'GLib.getenv("DISPLAY") || ""')
+  [[ $display == :* ]] || fail "GNOME Shell started no Xwayland display the suite can read"
+  # Its X clients need the cookie the shell gave Xwayland.
+  XAUTHORITY=$(shell 'GLib.getenv("XAUTHORITY") || ""') || true
+  export XAUTHORITY
+  start_game "$quelt" "$display"
+else
+  start_game "$quelt" "$socket"
+fi
+if ! wait_for 20 shown; then
+  fail "GNOME Shell shows no window titled \"$kTitle\" ($(view))"
+  exit 1
+fi
+sleep 1 # its first frames
+leave_overview
+
+read -r x y width height maximizable resizable _ <<< "$(view)" || true
+echo "GNOME Shell shows \"$kTitle\" at $x, $y, $width by $height;" \
+  "maximizable: $maximizable, resizable: $resizable"
+[[ $maximizable == false ]] || fail "GNOME Shell can maximise the window"
+[[ $resizable == false ]] || fail "GNOME Shell can resize the window"
+
+if [[ $mode == wayland ]]; then
+  size=$(check_protocol)
+  echo "the game fixed its size at ${size:-nothing}"
+  # The window geometry is the content alone: no frame from the toolkit around it.
+  [[ $size == "$width $height" ]] ||
+    fail "the shell's frame is $width by $height, not the size the game fixed (${size:-none})"
+else
+  wid=$(x11_window "$display")
+  size=$(check_x11_window "$display" "$wid")
+  echo "the X11 window is ${size:-of no size} on $display"
+fi
+read -r content_width content_height <<< "${size:-0 0}"
+((content_width == 347 && content_height > 347)) ||
+  fail "the window is ${size:-of no size}, not 347 wide and taller than 347"
+
+if [[ -n $screenshot ]]; then
+  gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
+    -m org.gnome.Shell.Screenshot.ScreenshotArea $((x - 20)) $((y - 20)) $((width + 40)) \
+    $((height + 40)) false "$(realpath -m "$screenshot")" > /dev/null ||
+    fail "GNOME Shell took no screenshot"
+  echo "the window on the screen: $screenshot"
+fi
+
+# The window manager maximises the window, as its keyboard shortcut or a double click on its own
+# title bar would.
+before=$(placed)
+shell "$window.forEach(w => w.maximize(Meta.MaximizeFlags.BOTH)); 'asked'" > /dev/null ||
+  fail "GNOME Shell was not asked to maximise the window"
+sleep 1.5
+after=$(placed)
+echo "maximise from the window manager: before $before, after $after"
+[[ $after == "$before" ]] || fail "maximising from the window manager changed the window"
+
+if [[ $mode == x11 ]]; then
+  x11_maximise "$display" "$wid"
+else
+  # The pointer presses where the toolkit's title bar has its resizing left edge, double-clicks
+  # the middle of the title bar and clicks its maximise button: 30 pixels tall, the button 18
+  # wide, its right 8 + 18 + 5 from the frame's right.
+  pointer="const Clutter = imports.gi.Clutter;
+    globalThis.queltPointer ??= Clutter.get_default_backend().get_default_seat()
+      .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+    const p = globalThis.queltPointer, now = () => GLib.get_monotonic_time();"
+  # The pointer moves to ($1, $2), and, once the window has seen it come, clicks $3 times.
+  click() {
+    if ! shell "$pointer p.notify_absolute_motion(now(), $1, $2); 'moved'" > /dev/null; then
+      fail "GNOME Shell did not move its pointer"
+      return
+    fi
+    sleep 0.5
+    shell "$pointer for (let i = 0; i < $3; i++) {
+        p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+        p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+      }
+      'clicked'" > /dev/null || fail "GNOME Shell did not press its pointer"
+    sleep 1
+  }
+  click $((x + 1)) $((y + 15)) 1
+  click $((x + width / 2)) $((y + 12)) 2
+  click $((x + width - 40)) $((y + 15)) 1
+  after=$(placed)
+  echo "presses on the title bar's edge, middle and maximise place: before $before," \
+    "after $after"
+  [[ $after == "$before" ]] || fail "a press on the title bar changed the window"
+  check_protocol > /dev/null
+fi
+
+kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
+errors=$(game_errors)
+if [[ -n $errors ]]; then
+  fail "the game printed on standard error:"
+  sed 's/^/  stderr: /' <<< "$errors" >&2
+fi
+exit "$failed"
