@@ -75,9 +75,11 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
 
   bool isValid() const override { return !action_.isNull() && !owner_.isNull(); }
   QObject* object() const override { return action_; }
-  QWindow* window() const override { return owner_->window()->windowHandle(); }
+  QWindow* window() const override {
+    return owner_.isNull() ? nullptr : owner_->window()->windowHandle();
+  }
   QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(owner_);
+    return owner_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(owner_);
   }
   QAccessibleInterface* child(int index) const override {
     return index == 0 && action_->menu() != nullptr

@@ -215,12 +215,14 @@ class Game:
         self.errors = tempfile.TemporaryFile()
         env = dict(SERVERS.env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        # Qt asks the session bus for the accessibility bus, as on a desktop.
+        # Qt asks the session bus for the accessibility bus, as on a desktop; Qt 6.4 leaves its
+        # bridge off where the address is only given in the environment.
         del env["AT_SPI_BUS_ADDRESS"]
         self.process = subprocess.Popen([QUELT], env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.errors, stderr=subprocess.STDOUT)
         try:
-            self.app = wait_until(self._find_app, START_SECONDS, "the game on the accessibility bus")
+            self.app = wait_until(self._find_app, START_SECONDS,
+                                  "the game on the accessibility bus")
             self.frame = wait_until(lambda: self.find("frame", "Quelt v1.00"), START_SECONDS,
                                     "the game's window")
             wait_until(lambda: self.find("push button", "Continue") is not None, START_SECONDS,
@@ -502,6 +504,8 @@ class AccessibilityTest(unittest.TestCase):
                                          % key)
                         self.assertFalse(offered, "%s %r offers %s" % (key[0], key[1],
                                                                        offered))
+                # Input from outside ends nothing and prints nothing.
+                self.assertEqual(game.output(), "")
             finally:
                 game.stop()
 
