@@ -97,6 +97,9 @@ class Servers:
             "XDG_CACHE_HOME": os.path.join(self.folder, "cache"),
             "LANG": "C.UTF-8",
         }
+        # The sanitizers' settings of a sanitizer build reach the game.
+        self.env.update({name: value for name, value in os.environ.items()
+                         if name.endswith("SAN_OPTIONS")})
         try:
             self.env["DISPLAY"] = ":" + self._start_reporting(
                 "Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24",
@@ -501,9 +504,11 @@ class AccessibilityTest(unittest.TestCase):
                             game.stop()
                             game = reach(phase)
                         self.assertEqual(after, before, "pressing %s %r changed the game"
-                                         % key)
+                                         % key[:2])
                         self.assertFalse(offered, "%s %r offers %s" % (key[0], key[1],
                                                                        offered))
+                        print("  pressed %s %r in %s: no action offered, the game runs on, "
+                              "unchanged" % (key[0], key[1][:40], phase), file=sys.stderr)
                 # Input from outside ends nothing and prints nothing.
                 self.assertEqual(game.output(), "")
             finally:
@@ -513,7 +518,7 @@ class AccessibilityTest(unittest.TestCase):
         """The controls of the phase's table and every one the tree shows hidden or greyed,
         other than a menu's items, which a player opens the menu to reach."""
         game.fresh()
-        found = dict.fromkeys(OUT_OF_REACH[phase])
+        found = dict.fromkeys((role, name, None) for role, name in OUT_OF_REACH[phase])
         yes = game.pyatspi
         for node in walk(game.app):
             role = node.getRoleName()
@@ -523,7 +528,8 @@ class AccessibilityTest(unittest.TestCase):
             greyed = yes.STATE_SENSITIVE not in node_states
             hidden = yes.STATE_VISIBLE not in node_states and role != "menu item"
             if greyed or hidden:
-                found[(role, node.name)] = None
+                # The description tells the two score labels apart.
+                found[(role, node.name, node.description or None)] = None
         for key in OUT_OF_REACH[phase]:
             self.assertIsNotNone(game.find(*key), "%s %r is not in the tree" % key)
         return found
