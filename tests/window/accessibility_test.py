@@ -388,6 +388,8 @@ def reach(phase):
 
 
 class AccessibilityTest(unittest.TestCase):
+    maxDiff = None  # a state read back differs in full
+
     def test_names_and_roles_in_each_phase(self):
         fresh_board = "Blue 0, Yellow 0, 132 free sticks left"
         cases = {
