@@ -28,6 +28,8 @@ test=(
   "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool
+  # The accessibility suite: a session bus, the accessibility bus and pyatspi to walk the window.
+  dbus-daemon at-spi2-core python3-pyatspi
   weston qt6-wayland pulseaudio pulseaudio-utils libcanberra-pulse
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream lintian devscripts python3

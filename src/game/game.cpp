@@ -78,14 +78,6 @@ bool Game::BoardFull() const {
                               [](StickState s) { return s == StickState::Free; });
 }
 
-void Game::Require(bool offered, const char* operation) const {
-  if (!offered) {
-    static constexpr std::array<const char*, 3> kPhaseNames = {"set-up", "help shown", "play"};
-    throw std::logic_error(std::string(operation) + " is not offered in " +
-                           kPhaseNames.at(static_cast<std::size_t>(phase())));
-  }
-}
-
 template <typename Operation>
 void Game::Change(Operation&& operation) {
   State next = state_;
@@ -109,27 +101,27 @@ void Game::NewGame() {
 }
 
 void Game::ChooseOption(Opponent opponent) {
-  Require(CanChooseOptions(), "choosing the opponent");
+  if (!CanChooseOptions()) return;
   Change([opponent](State& next) { next.opponent = opponent; });
 }
 
 void Game::ChooseOption(FirstPlayer first) {
-  Require(CanChooseOptions(), "choosing who goes first");
+  if (!CanChooseOptions()) return;
   Change([first](State& next) { next.firstPlayer = first; });
 }
 
 void Game::ShowHelp() {
-  Require(CanShowHelp(), "help");
+  if (!CanShowHelp()) return;
   Change([](State& next) { next.phase = Phase::HelpShown; });
 }
 
 void Game::CloseHelp() {
-  Require(CanCloseHelp(), "closing help");
+  if (!CanCloseHelp()) return;
   Change([](State& next) { next.phase = Phase::SetUp; });
 }
 
 void Game::StartPlay() {
-  Require(CanStartPlay(), "Continue");
+  if (!CanStartPlay()) return;
   Change([this](State& next) {
     next.phase = Phase::Play;
     Player& player = next.position.player;
@@ -150,7 +142,7 @@ void Game::StartPlay() {
 }
 
 void Game::DrawStick(StickIndex k) {
-  Require(TakesPresses(), "a press on the board");
+  if (!TakesPresses()) return;
   const StickState pressed = sticks().GetStickState(k);
   if (pressed == StickState::Hidden) {
     // The board takes presses on its sticks only; anything else is a fault upstream.

@@ -55,9 +55,10 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // What players cause. Each tells the observer once, when it is done. An operation that the
-  // phase does not offer (see the Can... questions below) is a programming error and throws
-  // std::logic_error. An operation that throws, for whatever reason, changes nothing and tells
-  // no one.
+  // phase does not offer (see the Can... questions below) does nothing and tells no one, as a
+  // click on a greyed item does nothing: whatever reaches it from outside, a screen reader
+  // included, never ends the game. An operation that throws, which only a fault can make it
+  // do, changes nothing and tells no one.
 
   // "New game", at any time: a fresh board, both scores 0, Blue to move, Set-up. The options
   // stay as they are.
@@ -109,7 +110,6 @@ class Game {
 
   static std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
   static bool ComputerIsToMove(const State& state);
-  void Require(bool offered, const char* operation) const;
   // Works an operation out on a copy of the state and keeps the copy once it is done, so an
   // operation that throws leaves the game as it was; then tells the observer.
   template <typename Operation>

@@ -63,6 +63,18 @@ BoardView::BoardView(const Game& game, const Picture& paper,
                      const std::array<const Picture*, 2>& tokens, QWidget* parent)
     : QWidget(parent), game_(game), paper_(paper), tokens_(tokens) {
   setGeometry(0, 0, kWidth, kHeight);
+  setAccessibleName(QStringLiteral("Board"));
+}
+
+QString BoardView::Summary() const {
+  const auto free = std::ranges::count(game_.sticks().states(), StickState::Free);
+  const QString left = free == 0   ? QStringLiteral("no free stick left")
+                       : free == 1 ? QStringLiteral("1 free stick left")
+                                   : QStringLiteral("%1 free sticks left").arg(free);
+  return QStringLiteral("Blue %1, Yellow %2, %3")
+      .arg(game_.Score(Player::Blue))
+      .arg(game_.Score(Player::Yellow))
+      .arg(left);
 }
 
 QPoint BoardView::BoardToWidget(QPoint board) { return board + QPoint(kSunkenEdge, kSunkenEdge); }
@@ -93,6 +105,9 @@ void BoardView::ShowState() {
   }
   shownSticks_ = sticks;
   shownClaims_ = claims;
+  // Qt tells a screen reader of the new description.
+  const QString summary = Summary();
+  if (summary != accessibleDescription()) setAccessibleDescription(summary);
 }
 
 void BoardView::PaintBoardPicture(QPainter& painter, QPoint origin, qreal devicePixelRatio) const {

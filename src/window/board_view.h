@@ -60,8 +60,11 @@ class BoardView : public QWidget {
 
   // Repaints what differs between the game's state and what the view last showed: the sticks
   // that changed state and the cells that changed hands, or everything the first time. A move
-  // repaints a few sticks, not the whole paper.
+  // repaints a few sticks, not the whole paper. The board, a graphic named "Board" to a screen
+  // reader, is described by Summary() from then on.
   void ShowState();
+  // What the board shows, in words: "Blue 3, Yellow 2, 120 free sticks left".
+  QString Summary() const;
 
  signals:
   // A press of any mouse button, with any modifier, on the stick `index`.

@@ -3,6 +3,7 @@
 
 #include "window/controls.h"
 
+#include <QAccessible>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -61,6 +62,12 @@ void PlainLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
+  // Read as a label, the text is the label's name: a screen reader hears the new score as it
+  // would hear a QLabel's new text.
+  if (accessibleName().isEmpty()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void PlainLabel::setColour(const QColor& colour) {

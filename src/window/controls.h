@@ -36,7 +36,8 @@ QFont InformalFont(int pixelSize);  // 16 px (12 pt)
 
 // A one-line text label with a transparent background. It paints its text itself in its own
 // colour, enabled or not: the board is disabled between moves and in Set-up, and a QLabel
-// would then grey its text, where the board's labels must stay pure blue.
+// would then grey its text, where the board's labels must stay pure blue. A screen reader reads
+// it as a label whose name is its text, and hears when the text changes.
 class PlainLabel : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)
@@ -59,7 +60,8 @@ class PlainLabel : public QWidget {
 };
 
 // An image box: a picture at its natural size from the top-left corner; its transparent parts
-// show what lies beneath. Presses go through to the container.
+// show what lies beneath. Presses go through to the container. A screen reader reads it as a
+// graphic with its accessible name.
 class ImageBox : public QWidget {
   Q_OBJECT
 

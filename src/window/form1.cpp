@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "window/accessibility.h"
 #include "window/board_view.h"
 #include "window/control_names.h"
 #include "window/controls.h"
@@ -50,6 +51,7 @@ Form1::Form1(Beep& beep, RandomSource* injected)
     : ownRandom_(injected == nullptr ? std::make_unique<TimeSeededRandom>() : nullptr),
       game_(*this, injected == nullptr ? *ownRandom_ : *injected),
       beep_(beep) {
+  InstallAccessibleControls();
   BuildControls();
   BuildMenus();
   // The load event: a new game, before the window is first shown.
@@ -97,15 +99,16 @@ void Form1::BuildControls() {
     int left, top, width, height;
     const char* text;
     Qt::Alignment alignment;
-    PlainLabel** holder;  // where the window keeps the label, if it changes
+    PlainLabel** holder;      // where the window keeps the label, if it changes
+    const char* description;  // what a screen reader says the label is, if the text does not
   };
   for (const LabelDesign& d : {
-           LabelDesign{names::kBlueHeading, 8, 8, 33, 17, "Blue", Qt::AlignLeft, nullptr},
-           LabelDesign{names::kYellowHeading, 288, 8, 57, 17, "Yellow", Qt::AlignLeft, nullptr},
+           LabelDesign{names::kBlueHeading, 8, 8, 33, 17, "Blue", Qt::AlignLeft, nullptr, ""},
+           LabelDesign{names::kYellowHeading, 288, 8, 57, 17, "Yellow", Qt::AlignLeft, nullptr, ""},
            LabelDesign{names::kScoreLabels.at(0), 8, 40, 33, 17, "0", Qt::AlignLeft,
-                       &scoreLabels_.at(0)},
+                       &scoreLabels_.at(0), "Blue's score"},
            LabelDesign{names::kScoreLabels.at(1), 304, 40, 33, 17, "0", Qt::AlignRight,
-                       &scoreLabels_.at(1)},
+                       &scoreLabels_.at(1), "Yellow's score"},
        }) {
     auto* label = new PlainLabel(QLatin1String(d.name), boardView_);
     label->setGeometry(
@@ -114,6 +117,7 @@ void Form1::BuildControls() {
     label->setColour(kLabelBlue);
     label->setAlignment(d.alignment);
     label->setText(QString::fromLatin1(d.text));
+    label->setAccessibleDescription(QString::fromLatin1(d.description));
     if (d.holder != nullptr) *d.holder = label;
   }
 
@@ -200,12 +204,19 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 // ---- The event handlers ----
+//
+// A handler reached when the phase does not offer its command, from anywhere (a screen reader,
+// voice control, a test), does nothing, as a click on a greyed item does nothing.
 
 void Form1::Form_Load() { game_.NewGame(); }
 
-void Form1::Command2_Click() { game_.StartPlay(); }
+void Form1::Command2_Click() {
+  if (game_.CanStartPlay()) game_.StartPlay();
+}
 
-void Form1::slika_MouseDown(int Index) { game_.DrawStick(Index); }
+void Form1::slika_MouseDown(int Index) {
+  if (game_.TakesPresses()) game_.DrawStick(Index);
+}
 
 void Form1::menu_Click(int Index) {
   // "New game" exactly as at start-up; "Exit" closes the only window, which ends the program,
@@ -218,19 +229,42 @@ void Form1::menu_Click(int Index) {
 }
 
 void Form1::oki_Click(int Index) {
-  game_.ChooseOption(std::array{Opponent::Human, Opponent::Computer}.at(Index));
+  const Opponent opponent = std::array{Opponent::Human, Opponent::Computer}.at(Index);
+  if (!game_.CanChooseOptions()) {
+    ShowOptions();  // Qt has already toggled the item's mark
+    return;
+  }
+  game_.ChooseOption(opponent);
 }
 
 void Form1::wg_Click(int Index) {
-  game_.ChooseOption(
-      std::array{FirstPlayer::Blue, FirstPlayer::Yellow, FirstPlayer::Random}.at(Index));
+  const FirstPlayer first =
+      std::array{FirstPlayer::Blue, FirstPlayer::Yellow, FirstPlayer::Random}.at(Index);
+  if (!game_.CanChooseOptions()) {
+    ShowOptions();
+    return;
+  }
+  game_.ChooseOption(first);
 }
 
-void Form1::pomoc_Click() { game_.ShowHelp(); }
+void Form1::pomoc_Click() {
+  if (game_.CanShowHelp()) game_.ShowHelp();
+}
 
-void Form1::Command1_Click() { game_.CloseHelp(); }
+void Form1::Command1_Click() {
+  if (game_.CanCloseHelp()) game_.CloseHelp();
+}
 
 // ---- What the game tells its window ----
+
+void Form1::ShowOptions() {
+  for (std::size_t i = 0; i < opponentItems_.size(); ++i) {
+    opponentItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.opponent()));
+  }
+  for (std::size_t i = 0; i < firstPlayerItems_.size(); ++i) {
+    firstPlayerItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.firstPlayer()));
+  }
+}
 
 void Form1::PressRefused() { beep_.Sound(); }
 
@@ -246,20 +280,22 @@ void Form1::StateChanged() {
   }
   turnIndicator_->setPicture(TokenPicture(game_.PlayerToMove()));
   turnIndicator_->setVisible(phase == Phase::Play);
+  // Qt tells a screen reader when the name changes, so the turn is announced when it passes.
+  const QString toMove = game_.PlayerToMove() == Player::Blue ? QStringLiteral("Blue to move")
+                                                              : QStringLiteral("Yellow to move");
+  if (turnIndicator_->accessibleName() != toMove) turnIndicator_->setAccessibleName(toMove);
 
   // "Continue" stays until play starts; while the help panel covers it, it cannot be pressed.
+  // A hidden button is disabled as well, so that nothing, a screen reader included, can press
+  // it; hidden, it looks no different.
   continueButton_->setVisible(phase != Phase::Play);
-  continueButton_->setEnabled(phase != Phase::HelpShown);
+  continueButton_->setEnabled(game_.CanStartPlay());
   helpPanel_->setVisible(phase == Phase::HelpShown);
+  helpPanel_->okButton()->setEnabled(game_.CanCloseHelp());
 
   helpItem_->setEnabled(game_.CanShowHelp());
   optionsMenu_->menuAction()->setEnabled(game_.CanChooseOptions());
-  for (std::size_t i = 0; i < opponentItems_.size(); ++i) {
-    opponentItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.opponent()));
-  }
-  for (std::size_t i = 0; i < firstPlayerItems_.size(); ++i) {
-    firstPlayerItems_.at(i)->setChecked(i == static_cast<std::size_t>(game_.firstPlayer()));
-  }
+  ShowOptions();
 
   // The keyboard: "Continue" has it in Set-up, so Space presses it as a click would; the
   // panel's "OK" while help shows; in play no control has it, so no key does anything.

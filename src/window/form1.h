@@ -54,7 +54,8 @@ class Form1 : public QMainWindow, private GameObserver {
 
  private:
   // The event handlers, each named after its control and event; a handler of a control array
-  // receives the element's index. Each hands its event to the game.
+  // receives the element's index. Each hands its event to the game when the game's phase
+  // offers it, and otherwise does nothing.
   void Form_Load();                 // the load event: a new game
   void Command2_Click();            // "Continue"
   void slika_MouseDown(int Index);  // any button pressed on the stick Index
@@ -70,6 +71,8 @@ class Form1 : public QMainWindow, private GameObserver {
   // What the game tells its window.
   void StateChanged() override;
   void PressRefused() override;
+  // Sets the options' check marks from the game.
+  void ShowOptions();
   const Picture& TokenPicture(Player player) const;
 
   std::unique_ptr<TimeSeededRandom> ownRandom_;

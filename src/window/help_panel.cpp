@@ -3,6 +3,7 @@
 
 #include "window/help_panel.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
@@ -41,6 +42,10 @@ void HelpLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
+  if (accessibleName().isEmpty()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
@@ -70,11 +75,13 @@ void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
 HelpPanel::HelpPanel(const Picture& wood, const Picture& logo, QWidget* parent)
     : QWidget(parent), wood_(wood) {
   setObjectName(QLatin1String(names::kHelpPanel));
+  setAccessibleName(QStringLiteral("Help"));
   setGeometry(10, 10, kWidth, kHeight);
   hide();
 
   logo_ = new ImageBox(QLatin1String(names::kLogo), this);
   logo_->setPicture(logo);
+  logo_->setAccessibleName(QStringLiteral("Quelt"));
   logo_->setGeometry(QRect(QPoint(kSunkenEdge + 32, kSunkenEdge + 16), QSize(74, 34)));
 
   // The text and the button are placed in points from the inner area.

@@ -17,6 +17,7 @@ class Picture;
 // The help text label. Its text is the game's help text as it stands, with a carriage return
 // (character 13) between paragraphs; it shows each paragraph on a new line, word-wrapped to its
 // width, with every space kept, so the leading two spaces indent the first and last paragraphs.
+// A screen reader reads it as a label with the whole text, a line break between paragraphs.
 class HelpLabel : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)

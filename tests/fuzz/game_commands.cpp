@@ -57,20 +57,14 @@ struct CommandPlayer::Parts {
             " did not tell the observer exactly once");
   }
 
-  // Tries an operation the game does not offer: std::logic_error, nothing changed, nothing
-  // told.
+  // Tries an operation the game does not offer: it does nothing, with nothing changed and
+  // nothing told; a throw is a fault and ends the run.
   template <typename Operation>
   void TryNotOffered(const char* what, Operation&& operation) {
     const GameState before = StateOf(game);
     const int changes = observer.changes;
     const int refusals = observer.refusals;
-    bool refused = false;
-    try {
-      operation();
-    } catch (const std::logic_error&) {
-      refused = true;
-    }
-    Require(refused, what, " ran where it is not offered");
+    operation();
     Require(StateOf(game) == before, what, " not offered, yet the state changed");
     Require(observer.changes == changes && observer.refusals == refusals, what,
             " not offered, yet the observer heard of it");
@@ -89,9 +83,12 @@ struct CommandPlayer::Parts {
 
   void Press(StickIndex k) {
     const StickState state = game.sticks().GetStickState(k);
-    // The board passes on presses on its sticks only, in play.
+    // The board passes on presses on its sticks only, in play. Outside play a press tried
+    // anyway does nothing; in play a hidden slot is never passed on (it would be a fault).
     if (!game.TakesPresses() || state == StickState::Hidden) {
-      if (anyway && check) TryNotOffered("a press", [&] { game.DrawStick(k); });
+      if (anyway && check && !game.TakesPresses()) {
+        TryNotOffered("a press", [&] { game.DrawStick(k); });
+      }
       return;
     }
     const bool free = state == StickState::Free;

@@ -4,7 +4,7 @@
 // Plays the game core from arbitrary bytes, the way a player could through the window: new
 // games, options, help, Continue and presses on any stick slot, each only when the game offers
 // it (asked through its own Can... questions, as the window asks them). An operation the game
-// does not offer can be tried anyway: it must throw std::logic_error and change nothing. After
+// does not offer can be tried anyway: it must do nothing, change nothing and tell no one. After
 // every command the game's invariants and what the observer heard are checked.
 //
 // The bytes are a compact stream of actions, one byte each. The first byte seeds the game's

@@ -419,7 +419,7 @@ TEST_F(GameTest, HelpAndTheOptionsInSetUp) {
 }
 
 // Each operation, in each phase: offered, it runs and tells the observer once (the window then
-// repaints once); not offered, it throws std::logic_error, changes nothing and tells no one.
+// repaints once); not offered, it does nothing: no throw, no change, no one told, no beep.
 TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
   enum Op { NewGame, Opponents, FirstPlayers, ShowHelp, CloseHelp, Continue, Press };
   const std::array<const char*, 7> kOpNames = {"new game",   "opponent", "first player", "help",
@@ -465,6 +465,7 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
 
       const testing::GameState before = testing::StateOf(game);
       const int changes = observer.changes;
+      const int draws = random.draws;
       const auto run = [&] {
         switch (op) {
           case NewGame:
@@ -490,13 +491,13 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
             break;
         }
       };
+      EXPECT_NO_THROW(run());
       if (offered) {
-        EXPECT_NO_THROW(run());
         EXPECT_EQ(observer.changes, changes + 1);
       } else {
-        EXPECT_THROW(run(), std::logic_error);
         EXPECT_TRUE(testing::StateOf(game) == before);
         EXPECT_EQ(observer.changes, changes);
+        EXPECT_EQ(random.draws, draws);
       }
       EXPECT_EQ(observer.refusals, 0);
     }
