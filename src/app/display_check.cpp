@@ -4,11 +4,9 @@
 #include "app/display_check.h"
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,12 +19,11 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,8 +49,8 @@ constexpr std::chrono::milliseconds kHoldAfterStart{3000};
 // What picks and finds the display: from the environment, or from Qt's own arguments
 // (-platform NAME and the X11 platform's -display NAME, also with two dashes).
 struct Settings {
-  std::string platforms;  // the list Qt tries; empty when Qt chooses
-  std::string platformsSetting;
+  std::string platforms;         // the list Qt tries
+  std::string platformsSetting;  // where it was named; empty where the game named it
   std::optional<std::string> xDisplay;
   std::string xDisplayName;  // "DISPLAY" or "-display"
   std::optional<std::string> waylandDisplay;
@@ -97,13 +94,13 @@ std::string XDisplaySetting(const Settings& s) {
                                      : "-display " + Quoted(*s.xDisplay);
 }
 
-// The platform names of a list such as "wayland;xcb" or "xcb:option", as Qt reads them.
+// The platform names of a list such as "wayland;xcb" or "xcb:option", as Qt splits them.
 std::vector<std::string> PlatformNames(const std::string& platforms) {
   std::vector<std::string> names;
   for (const QString& entry :
        QString::fromLocal8Bit(platforms).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
-    if (!name.isEmpty()) names.push_back(name.toStdString());
+    const QStringList parts = entry.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) names.push_back(parts.front().toLower().toStdString());
   }
   return names;
 }
@@ -115,7 +112,6 @@ bool IsAllowedPlatform(std::string_view name) {
 }
 
 bool MayTryX11(const Settings& s) {
-  if (s.platforms.empty()) return true;
   for (const std::string& name : PlatformNames(s.platforms)) {
     if (name == "xcb") return true;
   }
@@ -154,10 +150,22 @@ bool IsUsableScale(double factor) {
   return std::isfinite(factor) && factor >= kSmallestScale && factor <= kLargestScale;
 }
 
-[[noreturn]] void Refuse(const std::string& line) {
+void WriteAll(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void Say(const std::string& line) {
   const std::string text = "quelt: " + line + "\n";
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
+  WriteAll(STDERR_FILENO, text.data(), text.size());
+}
+
+[[noreturn]] void Refuse(const std::string& line) {
+  Say(line);
   std::_Exit(EXIT_FAILURE);
 }
 
@@ -205,6 +213,16 @@ void RefuseBadSettings(const Settings& s) {
   }
 }
 
+// The platforms Qt tries where the game is not told: Wayland first in a Wayland session, then
+// X11, as Qt's own choice on this system is. The game names them itself, so that it knows
+// which platform each of Qt's attempts was.
+std::string DefaultPlatforms() {
+  const bool waylandSession =
+      Environment("WAYLAND_DISPLAY").has_value() ||
+      Environment("XDG_SESSION_TYPE") == std::optional<std::string>("wayland");
+  return waylandSession ? "wayland;xcb" : "xcb";
+}
+
 // The address-space limit (ulimit -v) in MiB, when there is one.
 std::optional<unsigned long long> AddressSpaceLimitMiB() {
   rlimit limit{};
@@ -212,7 +230,7 @@ std::optional<unsigned long long> AddressSpaceLimitMiB() {
   return static_cast<unsigned long long>(limit.rlim_cur) >> 20;
 }
 
-// One message of Qt's, kept with its context until a display is open.
+// One message of Qt's, kept with its context until a window is first shown.
 struct HeldMessage {
   QtMsgType type;
   std::string category;
@@ -222,12 +240,24 @@ struct HeldMessage {
   QString text;
 };
 
+// One platform that Qt tried without getting a window: whether its plugin was found, and
+// whether the platform said why it gave up.
+struct Attempt {
+  bool found;
+  bool spoke;
+};
+
+enum class Phase { kStarting, kExposing, kPlaying };
+
 struct Held {
   std::mutex mutex;
-  std::atomic<QtMessageHandler> previous = nullptr;
-  std::atomic<bool> holding = false;
+  QtMessageHandler previous = nullptr;
+  std::atomic<Phase> phase = Phase::kPlaying;
   std::vector<HeldMessage> messages;
   Settings settings;
+  // Qt's attempts, one for each platform of the list that gave up.
+  std::vector<Attempt> attempts;
+  bool spoke = false;
   // The watchdog of the start.
   std::condition_variable startEnded;
   bool started = false;
@@ -237,31 +267,6 @@ struct Held {
 Held& held() {
   static Held h;
   return h;
-}
-
-bool AnyHeldSays(const Held& h, const char* text) {
-  for (const HeldMessage& m : h.messages) {
-    if (m.text.contains(QLatin1String(text))) return true;
-  }
-  return false;
-}
-
-// The platforms Qt tried, in order, from its "Could not load/find the Qt platform plugin" lines;
-// the flag says the plugin was found.
-std::vector<std::pair<std::string, bool>> TriedPlatforms(const Held& h) {
-  std::vector<std::pair<std::string, bool>> tried;
-  for (const HeldMessage& m : h.messages) {
-    for (const auto& [lead, found] :
-         {std::pair{QLatin1String("Could not load the Qt platform plugin \""), true},
-          std::pair{QLatin1String("Could not find the Qt platform plugin \""), false}}) {
-      const qsizetype at = m.text.indexOf(lead);
-      if (at < 0) continue;
-      const qsizetype from = at + lead.size();
-      const qsizetype to = m.text.indexOf(QLatin1Char('"'), from);
-      if (to > from) tried.emplace_back(m.text.mid(from, to - from).toStdString(), found);
-    }
-  }
-  return tried;
 }
 
 std::string XCause(const Settings& s) {
@@ -290,125 +295,72 @@ std::string WaylandCause(const Settings& s) {
     line += ", or set DISPLAY to a running X display";
   } else if (wayland) {
     line += ", or set WAYLAND_DISPLAY to a running Wayland compositor";
-    if (s.xDisplay && !s.platforms.empty() && !MayTryX11(s)) {
+    if (s.xDisplay && !s.platformsSetting.empty() && !MayTryX11(s)) {
       line += ", or set QT_QPA_PLATFORM to xcb for the X display at " + XDisplaySetting(s);
     }
   }
   Refuse(line);
 }
 
-bool DisplayStillAnswers(const Settings& s, bool x11);
-
-// Qt gave up on every platform it tried: what was missing, from the messages it left.
+// Qt gave up on every platform it tried: what was missing, from what each attempt left.
 [[noreturn]] void RefuseFailedStart(const Held& h, const QString& fatal) {
   const Settings& s = h.settings;
+  const std::vector<std::string> tried = PlatformNames(s.platforms);
+  if (h.attempts.size() != tried.size()) {
+    Refuse("cannot open a window: Qt says " + Quoted(fatal.trimmed().toStdString()));
+  }
   std::vector<std::string> causes;
   bool x11 = false;
   bool wayland = false;
-  for (const auto& [name, found] : TriedPlatforms(h)) {
-    const bool isX11 = name == "xcb";
-    const bool isWayland = IsWayland(name);
-    if (!found) {
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    const std::string& name = tried[i];
+    const Attempt& attempt = h.attempts[i];
+    if (!attempt.found) {
       causes.push_back("Qt's " + Quoted(name) + " platform is not installed" +
-                       (isWayland ? " (Debian's package qt6-wayland)" : ""));
-    } else if (isX11 && AnyHeldSays(h, "could not connect to display")) {
+                       (IsWayland(name) ? " (Debian's package qt6-wayland)" : ""));
+    } else if (!attempt.spoke) {
+      // Found, yet it neither loaded nor said why: with the address space limited, the limit.
+      if (auto limit = AddressSpaceLimitMiB()) {
+        const std::string detail = "Qt's " + Quoted(name) +
+                                   " platform did not fit under the address-space limit (ulimit "
+                                   "-v) of " +
+                                   std::to_string(*limit) + " MiB";
+        OutOfMemory(detail.c_str());
+      }
+      causes.push_back("Qt's " + Quoted(name) + " platform did not start");
+    } else if (name == "xcb") {
       causes.push_back(XCause(s));
       x11 = true;
-    } else if (isWayland && AnyHeldSays(h, "Failed to create wl_display")) {
+    } else if (IsWayland(name)) {
       causes.push_back(WaylandCause(s));
-      wayland = true;
-    } else if (auto limit = AddressSpaceLimitMiB()) {
-      // Found, yet it would not load or start, with the address space limited: the limit.
-      const std::string detail = "Qt's " + Quoted(name) +
-                                 " platform did not fit under the address-space limit (ulimit "
-                                 "-v) of " +
-                                 std::to_string(*limit) + " MiB";
-      OutOfMemory(detail.c_str());
-    } else if (isWayland && DisplayStillAnswers(s, false)) {
-      // Something answers at the socket but did not speak Wayland: whether the connection
-      // broke before Qt's platform gave up or after depends on how quickly it hung up.
-      causes.push_back(
-          EnvironmentSetting("WAYLAND_DISPLAY", s.waylandDisplay.value_or("wayland-0")) +
-          " is no Wayland compositor: the connection broke as it opened");
       wayland = true;
     } else {
       causes.push_back("Qt's " + Quoted(name) + " platform did not start");
     }
   }
-  if (causes.empty()) causes.push_back("Qt says " + Quoted(fatal.toStdString()));
   RefuseWindow(s, causes, x11, wayland);
 }
 
-bool IsBrokenConnection(const QString& text) {
-  return text.startsWith(QLatin1String("The Wayland connection broke")) ||
-         text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")) ||
-         text.startsWith(QLatin1String("The X11 connection broke"));
+// The X11 connection as Qt's platform has it, when it has one.
+xcb_connection_t* X11Connection() {
+  if (QCoreApplication::instance() == nullptr) return nullptr;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// True when a local socket at `path` (a leading '@' for Linux's abstract names) takes a
-// connection.
-bool SocketAnswers(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-  path.copy(address.sun_path, path.size());
-  if (path.front() == '@') address.sun_path[0] = '\0';
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool answers =
-      connect(fd, reinterpret_cast<const sockaddr*>(&address),
-              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) == 0;
-  close(fd);
-  return answers;
+// The X11 connection's error, 0 while it works.
+int X11ConnectionError() {
+  xcb_connection_t* connection = X11Connection();
+  return connection != nullptr ? xcb_connection_has_error(connection) : 0;
 }
 
-// Whether the display of a connection that broke still takes connections, so that it did not
-// go away itself. Unknown (true) for an X display on another host.
-bool DisplayStillAnswers(const Settings& s, bool x11) {
-  if (x11) {
-    if (!s.xDisplay) return false;
-    const std::string& name = *s.xDisplay;
-    const std::size_t colon = name.rfind(':');
-    const std::string host = name.substr(0, colon == std::string::npos ? 0 : colon);
-    if (colon == std::string::npos) return false;
-    if (!host.empty() && host != "unix") return true;
-    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
-    return SocketAnswers("@/tmp/.X11-unix/X" + number) ||
-           SocketAnswers("/tmp/.X11-unix/X" + number);
+std::string DisplayOfPlatform() {
+  const Settings& s = held().settings;
+  if (IsWayland(QGuiApplication::platformName().toStdString())) {
+    return s.waylandDisplay ? EnvironmentSetting("WAYLAND_DISPLAY", *s.waylandDisplay)
+                            : std::string("WAYLAND_DISPLAY is not set");
   }
-  const std::string name = s.waylandDisplay.value_or("wayland-0");
-  if (name.starts_with("/")) return SocketAnswers(name);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime != nullptr && SocketAnswers(std::string(runtime) + "/" + name);
-}
-
-// A display connection that broke in play, with the address space limited and the display
-// still there: the connection ran out of memory, whatever error the library gave it.
-void EndIfBrokenForWantOfMemory(const Settings& s, const QString& text) {
-  if (!IsBrokenConnection(text)) return;
-  const std::optional<unsigned long long> limit = AddressSpaceLimitMiB();
-  const bool x11 = text.startsWith(QLatin1String("The X11"));
-  if (!limit || !DisplayStillAnswers(s, x11)) return;
-  const std::string detail = std::string("the ") + (x11 ? "X11" : "Wayland") +
-                             " connection broke under the address-space limit (ulimit -v) of " +
-                             std::to_string(*limit) + " MiB, with the display still running";
-  OutOfMemory(detail.c_str());
-}
-
-// A display connection that broke while it opened: Qt ends the program right after saying so.
-[[noreturn]] void RefuseBrokenConnection(const Held& h, const QString& text) {
-  if (QtSaysOutOfMemory(text)) OutOfMemory();
-  const Settings& s = h.settings;
-  EndIfBrokenForWantOfMemory(s, text);
-  if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-    Refuse("cannot open a window: the X server at " +
-           (s.xDisplay ? XDisplaySetting(s) : std::string("DISPLAY")) +
-           " broke the connection as it opened (Qt says " + Quoted(text.toStdString()) + ")");
-  }
-  Refuse("cannot open a window: " +
-         EnvironmentSetting("WAYLAND_DISPLAY", s.waylandDisplay.value_or("wayland-0")) +
-         " is no Wayland compositor: the connection broke as it opened; start it from a desktop "
-         "session, or set WAYLAND_DISPLAY to a running Wayland compositor");
+  return s.xDisplay ? XDisplaySetting(s) : std::string("DISPLAY is not set");
 }
 
 void PassOn(QtMessageHandler to, const HeldMessage& m) {
@@ -420,26 +372,46 @@ void PassOn(QtMessageHandler to, const HeldMessage& m) {
 
 void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   Held& h = held();
-  if (h.holding) {
-    const std::lock_guard lock(h.mutex);
-    if (h.holding) {
-      if (type == QtFatalMsg) {
-        if (QtSaysOutOfMemory(text)) OutOfMemory();
-        if (text.contains(QLatin1String("platform plugin"))) RefuseFailedStart(h, text);
-        Refuse("cannot open a window: Qt says " + Quoted(text.toStdString()));
-      }
-      if (IsBrokenConnection(text)) RefuseBrokenConnection(h, text);
-      h.messages.push_back({type, context.category != nullptr ? context.category : "",
-                            context.file != nullptr ? context.file : "",
-                            context.function != nullptr ? context.function : "", context.line,
-                            text});
-      return;
-    }
+  const std::string_view category = context.category != nullptr ? context.category : "";
+  const bool complaint = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+  // libxcb closes the connection for want of memory with an error of its own.
+  const int x11Error = complaint ? X11ConnectionError() : 0;
+  if (x11Error == XCB_CONN_CLOSED_MEM_INSUFFICIENT) {
+    OutOfMemory("the X11 connection ran out of memory");
   }
-  // A display is open: Qt's own handling, but for a failed allocation.
-  if (QtSaysOutOfMemory(text)) OutOfMemory();
-  EndIfBrokenForWantOfMemory(h.settings, text);
-  h.previous.load()(type, context, text);
+  const Phase phase = h.phase;
+  if (phase == Phase::kPlaying) {
+    h.previous(type, context, text);
+    return;
+  }
+  const std::lock_guard lock(h.mutex);
+  const std::string platform = QGuiApplication::platformName().toStdString();
+  if (phase == Phase::kStarting && platform.empty()) {
+    // No platform runs yet: Qt is trying them in turn.
+    if (type == QtFatalMsg) RefuseFailedStart(h, text);
+    if (category == "qt.qpa.plugin" && (type == QtInfoMsg || type == QtWarningMsg)) {
+      // Qt's plugin loader ends each platform it tried in vain with one message: information
+      // where the plugin was found, a warning where it was not.
+      h.attempts.push_back({type == QtInfoMsg, h.spoke});
+      h.spoke = false;
+    } else if (type != QtDebugMsg) {
+      h.spoke = true;
+    }
+  } else if (x11Error != 0) {
+    Refuse("cannot open a window: the X server at " + DisplayOfPlatform() +
+           " broke the connection as it opened (Qt says " + Quoted(text.trimmed().toStdString()) +
+           ")");
+  } else if (complaint && (IsWayland(platform) || type == QtFatalMsg)) {
+    // Qt's Wayland platform ends the program itself right after it says that its connection
+    // broke, and tells no one else: until its window is up, what it says is said at once, in
+    // its own words.
+    Say("as the window opens, Qt's " + Quoted(platform) + " platform says " +
+        Quoted(text.trimmed().toStdString()) + " (" + DisplayOfPlatform() + ")");
+    if (type == QtFatalMsg) std::_Exit(EXIT_FAILURE);
+    return;
+  }
+  h.messages.push_back({type, std::string(category), context.file != nullptr ? context.file : "",
+                        context.function != nullptr ? context.function : "", context.line, text});
 }
 
 void WatchTheStart() {
@@ -512,13 +484,19 @@ std::string Quoted(std::string_view value) {
 
 DisplayCheck::DisplayCheck(int argc, char** argv) {
   Settings settings = ReadSettings(argc, argv);
+  if (settings.platforms.empty()) {
+    settings.platforms = DefaultPlatforms();
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(settings.platforms));
+  }
   RefuseBadSettings(settings);
   Held& h = held();
   const std::lock_guard lock(h.mutex);
   h.settings = std::move(settings);
   h.messages.clear();
+  h.attempts.clear();
+  h.spoke = false;
   h.started = false;
-  h.holding = true;
+  h.phase = Phase::kStarting;
   h.previous = qInstallMessageHandler(HandleMessage);
   try {
     h.watchdog = std::thread(WatchTheStart);
@@ -557,10 +535,10 @@ void DisplayCheck::Passed() {
              "; set QT_SCALE_FACTOR to a number that brings it inside");
     }
   }
+  h.phase = Phase::kExposing;
   // A Wayland connection to a socket that is no compositor can get through the application's
-  // start and break only as the first window goes up: the messages stay held, and a broken
-  // connection counts as a failed start, until a window is first exposed or the event loop has
-  // run for a moment.
+  // start and break only as the first window goes up: until a window is first exposed or the
+  // event loop has run for a moment, what Qt says is said at once, as during the start.
   new FirstExposure(QCoreApplication::instance());  // the application owns it until it goes
 }
 
@@ -591,8 +569,8 @@ void DisplayCheck::FirstExposure::Release() {
 void DisplayCheck::PassOnHeldMessages() {
   Held& h = held();
   const std::lock_guard lock(h.mutex);
-  if (!h.holding) return;
-  h.holding = false;
+  if (h.phase == Phase::kPlaying) return;
+  h.phase = Phase::kPlaying;
   for (const HeldMessage& m : h.messages) PassOn(h.previous, m);
   h.messages.clear();
 }

@@ -14,15 +14,24 @@
 //   platform crashes on ":0.-1");
 // - a QT_SCALE_FACTOR or a factor in QT_SCREEN_SCALE_FACTORS that is not a finite number from
 //   0.25 to 8.
-// Then, while the application object is being made, Qt's messages are held back, and a watchdog
-// ends a start that waits for a display for longer than 20 seconds. If Qt gives up on the
-// platform, or its display connection breaks at once, the game prints one line that says what
-// is missing (the X display, the Wayland compositor, or memory) and ends. Once a display is
-// open, Passed() refuses a screen whose scale factor, from all of Qt's settings together, comes
-// to something outside 0.25 to 8; the held messages go on as Qt would have sent them once a
-// window is first exposed (a connection that breaks before then still counts as a failed start).
-// From then on, a message of Qt's that reports a failed allocation ends the game with the
-// out-of-memory line (app/out_of_memory.h).
+// Where neither names the platforms, the game names Qt's own choice (Wayland first in a Wayland
+// session, then X11), so that it knows which platform each of Qt's attempts was.
+// Then, while the application object is being made, Qt's messages are held back by a message
+// handler, and a watchdog ends a start that waits for a display for longer than 20 seconds.
+// The check follows Qt by the category and type of its messages, never by their words: Qt's
+// plugin loader ends each platform it tried in vain with one message in "qt.qpa.plugin"
+// (information where the plugin was found, a warning where it was not), and a platform that
+// could not reach its display says something of its own before that. When Qt gives up (its
+// fatal message), the game prints one line that says what is missing for each platform: the X
+// display, the Wayland compositor, the plugin, or memory (the plugin found but not loaded under
+// an address-space limit).
+// Once a platform runs, until its window is first exposed: an X11 connection that Qt's
+// platform reports broken (xcb_connection_has_error() on the connection Qt hands out) ends the
+// start with one line, or with the out-of-memory line for libxcb's want of memory; on Wayland,
+// whose platform ends the program itself right after it says its connection broke, each of
+// Qt's warnings is said at once, in Qt's words. Passed() refuses a screen whose scale factor,
+// from all of Qt's settings together, comes to something outside 0.25 to 8; the held messages
+// go on to Qt's own handler once a window is first exposed.
 //
 //   quelt::app::DisplayCheck displayCheck(argc, argv);
 //   QApplication app(argc, argv);

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <QLatin1String>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -56,16 +55,6 @@ void OutOfMemory(const char* detail) {
   }
   Write("\n");
   ::_exit(EXIT_FAILURE);
-}
-
-bool QtSaysOutOfMemory(const QString& message) {
-  // "QImage: out of memory, returning null image" and libxcb's "Out of memory" (its connection
-  // error 3) as Qt's X11 platform reports the broken connection.
-  return message.startsWith(QLatin1String("QImage: out of memory")) ||
-         (message.startsWith(QLatin1String("The X11 connection broke")) &&
-          (message.contains(QLatin1String("Out of memory")) ||
-           message.contains(QLatin1String("(error 3)")) ||
-           message.contains(QLatin1String("(code 3)"))));
 }
 
 }  // namespace quelt::app
