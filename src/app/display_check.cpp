@@ -3,13 +3,17 @@
 
 #include "app/display_check.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QList>
 #include <QScreen>
 #include <QString>
@@ -41,10 +45,24 @@ namespace {
 // to see or too large to allocate.
 constexpr double kSmallestScale = 0.25;
 constexpr double kLargestScale = 8;
-// How long the start may wait for a display before it is given up.
+// How long the start may wait for a display before it is given up, counted while the game
+// runs: a start stopped meanwhile (Ctrl+Z, a debugger) loses none of it. The watchdog looks
+// once a tick, and one tick counts for no more than the longest tick, so that the time the
+// whole program stood still counts as that.
 constexpr std::chrono::seconds kLongestStart{20};
+constexpr std::chrono::milliseconds kTick{100};
+constexpr std::chrono::milliseconds kLongestTick{1000};
 // How long Qt's messages stay held after the start when no window is exposed meanwhile.
 constexpr std::chrono::milliseconds kHoldAfterStart{3000};
+// The fewest open files and the least stack a whole game needs, with room to spare: the
+// display's connection, the event loop's wake-ups, fonts, pictures and the sound server's
+// connection; fontconfig reads its configuration recursively on the stack.
+constexpr rlim_t kFewestFiles = 64;
+constexpr rlim_t kLeastStackKiB = 256;
+// The fewest bits of colour Qt's painter draws a window in (15-bit RGB and up).
+constexpr int kLeastDepth = 15;
+// The game's own category for a paint that got no paint engine (see window/controls.h).
+constexpr std::string_view kPaintCategory = "quelt.window.paint";
 
 // What picks and finds the display: from the environment, or from Qt's own arguments
 // (-platform NAME and the X11 platform's -display NAME, also with two dashes).
@@ -161,7 +179,7 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 
 void Say(const std::string& line) {
   const std::string text = "quelt: " + line + "\n";
-  WriteAll(STDERR_FILENO, text.data(), text.size());
+  WriteAll(LineOutput(), text.data(), text.size());
 }
 
 [[noreturn]] void Refuse(const std::string& line) {
@@ -213,6 +231,31 @@ void RefuseBadSettings(const Settings& s) {
   }
 }
 
+// A limit below what a whole game needs is raised to it where the hard limit allows, and is
+// refused where it does not: the libraries under the window abort or overflow the stack
+// there, in the middle of the start or of a game.
+void RaiseOrRefuseLimit(int resource, rlim_t least, rlim_t unit, const char* what,
+                        const char* option, const char* units) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= least * unit) {
+    return;
+  }
+  if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= least * unit) {
+    limit.rlim_cur = least * unit;
+    if (setrlimit(resource, &limit) == 0) return;
+  }
+  Refuse(std::string("the limit of ") + what + " (ulimit " + option + ") is " +
+         std::to_string(limit.rlim_cur / unit) + units + ", less than the " +
+         std::to_string(least) + units + " the game needs; raise it to " + std::to_string(least) +
+         " or more");
+}
+
+void RefuseLowLimits() {
+  RaiseOrRefuseLimit(RLIMIT_NOFILE, kFewestFiles, 1, "open files", "-n", "");
+  RaiseOrRefuseLimit(RLIMIT_STACK, kLeastStackKiB, 1024, "the stack", "-s", " KiB");
+}
+
 // The platforms Qt tries where the game is not told: Wayland first in a Wayland session, then
 // X11, as Qt's own choice on this system is. The game names them itself, so that it knows
 // which platform each of Qt's attempts was.
@@ -240,11 +283,12 @@ struct HeldMessage {
   QString text;
 };
 
-// One platform that Qt tried without getting a window: whether its plugin was found, and
-// whether the platform said why it gave up.
+// One platform that Qt tried without getting a window: whether its plugin was found, whether
+// the platform said why it gave up, and what its libraries wrote on standard error meanwhile.
 struct Attempt {
   bool found;
   bool spoke;
+  std::string wrote;
 };
 
 enum class Phase { kStarting, kExposing, kPlaying };
@@ -258,6 +302,9 @@ struct Held {
   // Qt's attempts, one for each platform of the list that gave up.
   std::vector<Attempt> attempts;
   bool spoke = false;
+  // Standard error set aside during the start, and where the current attempt's part begins.
+  int aside = -1;
+  off_t asideFrom = 0;
   // The watchdog of the start.
   std::condition_variable startEnded;
   bool started = false;
@@ -269,8 +316,59 @@ Held& held() {
   return h;
 }
 
-std::string XCause(const Settings& s) {
+off_t AsideSize(const Held& h) {
+  struct stat status {};
+  return h.aside >= 0 && fstat(h.aside, &status) == 0 ? status.st_size : 0;
+}
+
+std::string AsideText(const Held& h, off_t from) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  for (off_t at = from; h.aside >= 0 && (n = pread(h.aside, buffer, sizeof buffer, at)) > 0;
+       at += n) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+void SetStandardErrorAside(Held& h) {
+  std::fflush(stderr);
+  h.aside = memfd_create("quelt-start", MFD_CLOEXEC);
+  if (h.aside < 0) return;
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved < 0 || dup2(h.aside, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    close(h.aside);
+    h.aside = -1;
+    return;
+  }
+  SetLineOutput(saved);
+}
+
+// Standard error back as it was, with what was set aside passed on.
+void PutStandardErrorBack(Held& h) {
+  if (h.aside < 0) return;
+  std::fflush(stderr);
+  const int saved = LineOutput();
+  dup2(saved, STDERR_FILENO);
+  SetLineOutput(STDERR_FILENO);
+  close(saved);
+  const std::string text = AsideText(h, 0);
+  WriteAll(STDERR_FILENO, text.data(), text.size());
+  close(h.aside);
+  h.aside = -1;
+}
+
+std::string XCause(const Settings& s, const std::string& wrote) {
   if (!s.xDisplay) return "there is no X display (DISPLAY is not set)";
+  if (!wrote.empty()) {
+    // The X server answered and refused: its reason is what Xlib printed of it.
+    std::string reason = wrote;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return "the X server at " + XDisplaySetting(s) + " refused the connection (it says " +
+           Quoted(reason) + ")";
+  }
   std::string cause = "no X server answers at " + XDisplaySetting(s);
   if (auto screen = ScreenPart(*s.xDisplay); screen && *screen != "0") {
     cause += ", or it has no screen " + *screen;
@@ -285,11 +383,15 @@ std::string WaylandCause(const Settings& s) {
 }
 
 [[noreturn]] void RefuseWindow(const Settings& s, const std::vector<std::string>& causes, bool x11,
-                               bool wayland) {
+                               bool wayland, bool refused) {
   std::string line = "cannot open a window: ";
   for (std::size_t i = 0; i < causes.size(); ++i) line += (i == 0 ? "" : ", and ") + causes[i];
   line += "; start it from a desktop session";
-  if (x11 && wayland) {
+  if (refused) {
+    line +=
+        " that owns the display (with its XAUTHORITY), or close one of the display's other "
+        "clients";
+  } else if (x11 && wayland) {
     line += ", or set DISPLAY or WAYLAND_DISPLAY to a running display";
   } else if (x11) {
     line += ", or set DISPLAY to a running X display";
@@ -312,6 +414,7 @@ std::string WaylandCause(const Settings& s) {
   std::vector<std::string> causes;
   bool x11 = false;
   bool wayland = false;
+  bool refused = false;
   for (std::size_t i = 0; i < tried.size(); ++i) {
     const std::string& name = tried[i];
     const Attempt& attempt = h.attempts[i];
@@ -329,8 +432,9 @@ std::string WaylandCause(const Settings& s) {
       }
       causes.push_back("Qt's " + Quoted(name) + " platform did not start");
     } else if (name == "xcb") {
-      causes.push_back(XCause(s));
+      causes.push_back(XCause(s, attempt.wrote));
       x11 = true;
+      refused = refused || !attempt.wrote.empty();
     } else if (IsWayland(name)) {
       causes.push_back(WaylandCause(s));
       wayland = true;
@@ -338,7 +442,7 @@ std::string WaylandCause(const Settings& s) {
       causes.push_back("Qt's " + Quoted(name) + " platform did not start");
     }
   }
-  RefuseWindow(s, causes, x11, wayland);
+  RefuseWindow(s, causes, x11, wayland, refused);
 }
 
 // The X11 connection as Qt's platform has it, when it has one.
@@ -352,6 +456,23 @@ xcb_connection_t* X11Connection() {
 int X11ConnectionError() {
   xcb_connection_t* connection = X11Connection();
   return connection != nullptr ? xcb_connection_has_error(connection) : 0;
+}
+
+// A paint of the game's window got no paint engine: for want of memory where the window's
+// picture cannot be had, else because Qt cannot paint on the display.
+void EndIfPaintRanOutOfMemory() {
+  const QImage picture(QSize(1024, 1024), QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) OutOfMemory("the window's picture could not be allocated");
+}
+
+std::string ScreensDescribed() {
+  std::string described;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    described += (described.empty() ? "" : ", ") + std::string("the screen ") +
+                 Quoted(screen->name().toStdString()) + " has " + std::to_string(screen->depth()) +
+                 "-bit colour";
+  }
+  return described.empty() ? std::string("there is no screen") : described;
 }
 
 std::string DisplayOfPlatform() {
@@ -379,12 +500,21 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
   if (x11Error == XCB_CONN_CLOSED_MEM_INSUFFICIENT) {
     OutOfMemory("the X11 connection ran out of memory");
   }
+  if (category == kPaintCategory) EndIfPaintRanOutOfMemory();
   const Phase phase = h.phase;
   if (phase == Phase::kPlaying) {
+    if (category == kPaintCategory) {
+      Say(text.toStdString() + " (" + ScreensDescribed() + ")");
+      return;
+    }
     h.previous(type, context, text);
     return;
   }
   const std::lock_guard lock(h.mutex);
+  if (category == kPaintCategory) {
+    Refuse("cannot open a window: " + text.toStdString() + " (" + ScreensDescribed() + ", " +
+           DisplayOfPlatform() + ")");
+  }
   const std::string platform = QGuiApplication::platformName().toStdString();
   if (phase == Phase::kStarting && platform.empty()) {
     // No platform runs yet: Qt is trying them in turn.
@@ -392,8 +522,9 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     if (category == "qt.qpa.plugin" && (type == QtInfoMsg || type == QtWarningMsg)) {
       // Qt's plugin loader ends each platform it tried in vain with one message: information
       // where the plugin was found, a warning where it was not.
-      h.attempts.push_back({type == QtInfoMsg, h.spoke});
+      h.attempts.push_back({type == QtInfoMsg, h.spoke, AsideText(h, h.asideFrom)});
       h.spoke = false;
+      h.asideFrom = AsideSize(h);
     } else if (type != QtDebugMsg) {
       h.spoke = true;
     }
@@ -417,7 +548,13 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 void WatchTheStart() {
   Held& h = held();
   std::unique_lock lock(h.mutex);
-  if (h.startEnded.wait_for(lock, kLongestStart, [&h] { return h.started; })) return;
+  std::chrono::steady_clock::duration counted{};
+  while (counted < kLongestStart) {
+    const auto before = std::chrono::steady_clock::now();
+    if (h.startEnded.wait_for(lock, kTick, [&h] { return h.started; })) return;
+    counted += std::min<std::chrono::steady_clock::duration>(
+        std::chrono::steady_clock::now() - before, kLongestTick);
+  }
   const Settings& s = h.settings;
   std::string waitedFor;
   if (!s.platformsSetting.empty()) waitedFor = s.platformsSetting;
@@ -489,6 +626,7 @@ DisplayCheck::DisplayCheck(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(settings.platforms));
   }
   RefuseBadSettings(settings);
+  RefuseLowLimits();
   Held& h = held();
   const std::lock_guard lock(h.mutex);
   h.settings = std::move(settings);
@@ -496,6 +634,8 @@ DisplayCheck::DisplayCheck(int argc, char** argv) {
   h.attempts.clear();
   h.spoke = false;
   h.started = false;
+  SetStandardErrorAside(h);
+  h.asideFrom = AsideSize(h);
   h.phase = Phase::kStarting;
   h.previous = qInstallMessageHandler(HandleMessage);
   try {
@@ -520,6 +660,10 @@ void DisplayCheck::Passed() {
   }
   h.startEnded.notify_all();
   if (h.watchdog.joinable()) h.watchdog.join();
+  {
+    const std::lock_guard lock(h.mutex);
+    PutStandardErrorBack(h);
+  }
 
   if (QCoreApplication::instance() == nullptr) {
     PassOnHeldMessages();
@@ -533,6 +677,12 @@ void DisplayCheck::Passed() {
       Refuse("the scale factor of the screen " + Quoted(screen->name().toStdString()) +
              " comes to " + factor + ", outside 0.25 to 8, from " + ScaleSettings() +
              "; set QT_SCALE_FACTOR to a number that brings it inside");
+    }
+    if (screen->depth() < kLeastDepth) {
+      Refuse("cannot open a window: the screen " + Quoted(screen->name().toStdString()) + " has " +
+             std::to_string(screen->depth()) + "-bit colour (" + DisplayOfPlatform() +
+             "), and Qt paints windows in " + std::to_string(kLeastDepth) +
+             "-bit colour or more; start the display with a depth of 16 or 24");
     }
   }
   h.phase = Phase::kExposing;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -14,9 +15,11 @@ namespace quelt::app {
 
 namespace {
 
+std::atomic<int> lineOutput = STDERR_FILENO;
+
 void Write(const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
-    const ssize_t n = ::write(STDERR_FILENO, text, left);
+    const ssize_t n = ::write(lineOutput, text, left);
     if (n <= 0) return;
     text += n;
     left -= static_cast<std::size_t>(n);
@@ -56,5 +59,9 @@ void OutOfMemory(const char* detail) {
   Write("\n");
   ::_exit(EXIT_FAILURE);
 }
+
+int LineOutput() { return lineOutput; }
+
+void SetLineOutput(int fd) { lineOutput = fd; }
 
 }  // namespace quelt::app

@@ -6,8 +6,8 @@
 // before a library floods standard error or blames the window system. It covers the game's own
 // allocations (operator new), Qt's (which throw std::bad_alloc), an exception that reaches
 // std::terminate, and the places that report a failure instead of throwing: the X11 connection
-// that libxcb closes for want of memory (see DisplayCheck), the sound library's context (see
-// SystemBeep).
+// that libxcb closes for want of memory, a paint of the window that gets no picture to paint
+// on (see DisplayCheck), the sound library's context (see SystemBeep).
 #pragma once
 
 namespace quelt::app {
@@ -18,5 +18,10 @@ void EndOnOutOfMemory();
 // Prints the line and ends the program with status 1, without allocating or running
 // destructors. `detail`, if given, follows the line after a colon.
 [[noreturn]] void OutOfMemory(const char* detail = nullptr);
+
+// Where the game's one line goes: standard error, or the descriptor it was moved to while the
+// start sets standard error aside (see DisplayCheck).
+int LineOutput();
+void SetLineOutput(int fd);
 
 }  // namespace quelt::app

@@ -193,6 +193,7 @@ int BoardView::StickAt(QPoint board) const { return StickOnScreenPixel(BoardToWi
 
 void BoardView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (!Began(painter)) return;
   PaintSunkenEdge(painter, rect());
   const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
   painter.setClipRect(inner);
