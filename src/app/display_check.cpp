@@ -363,7 +363,7 @@ void PutStandardErrorBack(Held& h) {
 std::string XCause(const Settings& s, const std::string& wrote) {
   if (!s.xDisplay) return "there is no X display (DISPLAY is not set)";
   if (!wrote.empty()) {
-    // The X server answered and refused: its reason is what Xlib printed of it.
+    // The X server answered and refused: its reason is what the X library printed of it.
     std::string reason = wrote;
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
     return "the X server at " + XDisplaySetting(s) + " refused the connection (it says " +
