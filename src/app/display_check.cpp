@@ -3,15 +3,17 @@
 
 #include "app/display_check.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QList>
 #include <QScreen>
 #include <QString>
@@ -21,12 +23,11 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,16 +45,30 @@ namespace {
 // to see or too large to allocate.
 constexpr double kSmallestScale = 0.25;
 constexpr double kLargestScale = 8;
-// How long the start may wait for a display before it is given up.
+// How long the start may wait for a display before it is given up, counted while the game
+// runs: a start stopped meanwhile (Ctrl+Z, a debugger) loses none of it. The watchdog looks
+// once a tick, and one tick counts for no more than the longest tick, so that the time the
+// whole program stood still counts as that.
 constexpr std::chrono::seconds kLongestStart{20};
+constexpr std::chrono::milliseconds kTick{100};
+constexpr std::chrono::milliseconds kLongestTick{1000};
 // How long Qt's messages stay held after the start when no window is exposed meanwhile.
 constexpr std::chrono::milliseconds kHoldAfterStart{3000};
+// The fewest open files and the least stack a whole game needs, with room to spare: the
+// display's connection, the event loop's wake-ups, fonts, pictures and the sound server's
+// connection; fontconfig reads its configuration recursively on the stack.
+constexpr rlim_t kFewestFiles = 64;
+constexpr rlim_t kLeastStackKiB = 256;
+// The fewest bits of colour Qt's painter draws a window in (15-bit RGB and up).
+constexpr int kLeastDepth = 15;
+// The game's own category for a paint that got no paint engine (see window/controls.h).
+constexpr std::string_view kPaintCategory = "quelt.window.paint";
 
 // What picks and finds the display: from the environment, or from Qt's own arguments
 // (-platform NAME and the X11 platform's -display NAME, also with two dashes).
 struct Settings {
-  std::string platforms;  // the list Qt tries; empty when Qt chooses
-  std::string platformsSetting;
+  std::string platforms;         // the list Qt tries
+  std::string platformsSetting;  // where it was named; empty where the game named it
   std::optional<std::string> xDisplay;
   std::string xDisplayName;  // "DISPLAY" or "-display"
   std::optional<std::string> waylandDisplay;
@@ -97,13 +112,13 @@ std::string XDisplaySetting(const Settings& s) {
                                      : "-display " + Quoted(*s.xDisplay);
 }
 
-// The platform names of a list such as "wayland;xcb" or "xcb:option", as Qt reads them.
+// The platform names of a list such as "wayland;xcb" or "xcb:option", as Qt splits them.
 std::vector<std::string> PlatformNames(const std::string& platforms) {
   std::vector<std::string> names;
   for (const QString& entry :
        QString::fromLocal8Bit(platforms).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
-    if (!name.isEmpty()) names.push_back(name.toStdString());
+    const QStringList parts = entry.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) names.push_back(parts.front().toLower().toStdString());
   }
   return names;
 }
@@ -115,7 +130,6 @@ bool IsAllowedPlatform(std::string_view name) {
 }
 
 bool MayTryX11(const Settings& s) {
-  if (s.platforms.empty()) return true;
   for (const std::string& name : PlatformNames(s.platforms)) {
     if (name == "xcb") return true;
   }
@@ -154,10 +168,22 @@ bool IsUsableScale(double factor) {
   return std::isfinite(factor) && factor >= kSmallestScale && factor <= kLargestScale;
 }
 
-[[noreturn]] void Refuse(const std::string& line) {
+void WriteAll(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void Say(const std::string& line) {
   const std::string text = "quelt: " + line + "\n";
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
+  WriteAll(LineOutput(), text.data(), text.size());
+}
+
+[[noreturn]] void Refuse(const std::string& line) {
+  Say(line);
   std::_Exit(EXIT_FAILURE);
 }
 
@@ -205,6 +231,41 @@ void RefuseBadSettings(const Settings& s) {
   }
 }
 
+// A limit below what a whole game needs is raised to it where the hard limit allows, and is
+// refused where it does not: the libraries under the window abort or overflow the stack
+// there, in the middle of the start or of a game.
+void RaiseOrRefuseLimit(int resource, rlim_t least, rlim_t unit, const char* what,
+                        const char* option, const char* units) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= least * unit) {
+    return;
+  }
+  if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= least * unit) {
+    limit.rlim_cur = least * unit;
+    if (setrlimit(resource, &limit) == 0) return;
+  }
+  Refuse(std::string("the limit of ") + what + " (ulimit " + option + ") is " +
+         std::to_string(limit.rlim_cur / unit) + units + ", less than the " +
+         std::to_string(least) + units + " the game needs; raise it to " + std::to_string(least) +
+         " or more");
+}
+
+void RefuseLowLimits() {
+  RaiseOrRefuseLimit(RLIMIT_NOFILE, kFewestFiles, 1, "open files", "-n", "");
+  RaiseOrRefuseLimit(RLIMIT_STACK, kLeastStackKiB, 1024, "the stack", "-s", " KiB");
+}
+
+// The platforms Qt tries where the game is not told: Wayland first in a Wayland session, then
+// X11, as Qt's own choice on this system is. The game names them itself, so that it knows
+// which platform each of Qt's attempts was.
+std::string DefaultPlatforms() {
+  const bool waylandSession =
+      Environment("WAYLAND_DISPLAY").has_value() ||
+      Environment("XDG_SESSION_TYPE") == std::optional<std::string>("wayland");
+  return waylandSession ? "wayland;xcb" : "xcb";
+}
+
 // The address-space limit (ulimit -v) in MiB, when there is one.
 std::optional<unsigned long long> AddressSpaceLimitMiB() {
   rlimit limit{};
@@ -212,7 +273,7 @@ std::optional<unsigned long long> AddressSpaceLimitMiB() {
   return static_cast<unsigned long long>(limit.rlim_cur) >> 20;
 }
 
-// One message of Qt's, kept with its context until a display is open.
+// One message of Qt's, kept with its context until a window is first shown.
 struct HeldMessage {
   QtMsgType type;
   std::string category;
@@ -222,12 +283,28 @@ struct HeldMessage {
   QString text;
 };
 
+// One platform that Qt tried without getting a window: whether its plugin was found, whether
+// the platform said why it gave up, and what its libraries wrote on standard error meanwhile.
+struct Attempt {
+  bool found;
+  bool spoke;
+  std::string wrote;
+};
+
+enum class Phase { kStarting, kExposing, kPlaying };
+
 struct Held {
   std::mutex mutex;
-  std::atomic<QtMessageHandler> previous = nullptr;
-  std::atomic<bool> holding = false;
+  QtMessageHandler previous = nullptr;
+  std::atomic<Phase> phase = Phase::kPlaying;
   std::vector<HeldMessage> messages;
   Settings settings;
+  // Qt's attempts, one for each platform of the list that gave up.
+  std::vector<Attempt> attempts;
+  bool spoke = false;
+  // Standard error set aside during the start, and where the current attempt's part begins.
+  int aside = -1;
+  off_t asideFrom = 0;
   // The watchdog of the start.
   std::condition_variable startEnded;
   bool started = false;
@@ -239,33 +316,59 @@ Held& held() {
   return h;
 }
 
-bool AnyHeldSays(const Held& h, const char* text) {
-  for (const HeldMessage& m : h.messages) {
-    if (m.text.contains(QLatin1String(text))) return true;
-  }
-  return false;
+off_t AsideSize(const Held& h) {
+  struct stat status {};
+  return h.aside >= 0 && fstat(h.aside, &status) == 0 ? status.st_size : 0;
 }
 
-// The platforms Qt tried, in order, from its "Could not load/find the Qt platform plugin" lines;
-// the flag says the plugin was found.
-std::vector<std::pair<std::string, bool>> TriedPlatforms(const Held& h) {
-  std::vector<std::pair<std::string, bool>> tried;
-  for (const HeldMessage& m : h.messages) {
-    for (const auto& [lead, found] :
-         {std::pair{QLatin1String("Could not load the Qt platform plugin \""), true},
-          std::pair{QLatin1String("Could not find the Qt platform plugin \""), false}}) {
-      const qsizetype at = m.text.indexOf(lead);
-      if (at < 0) continue;
-      const qsizetype from = at + lead.size();
-      const qsizetype to = m.text.indexOf(QLatin1Char('"'), from);
-      if (to > from) tried.emplace_back(m.text.mid(from, to - from).toStdString(), found);
-    }
+std::string AsideText(const Held& h, off_t from) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  for (off_t at = from; h.aside >= 0 && (n = pread(h.aside, buffer, sizeof buffer, at)) > 0;
+       at += n) {
+    text.append(buffer, static_cast<std::size_t>(n));
   }
-  return tried;
+  return text;
 }
 
-std::string XCause(const Settings& s) {
+void SetStandardErrorAside(Held& h) {
+  std::fflush(stderr);
+  h.aside = memfd_create("quelt-start", MFD_CLOEXEC);
+  if (h.aside < 0) return;
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved < 0 || dup2(h.aside, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    close(h.aside);
+    h.aside = -1;
+    return;
+  }
+  SetLineOutput(saved);
+}
+
+// Standard error back as it was, with what was set aside passed on.
+void PutStandardErrorBack(Held& h) {
+  if (h.aside < 0) return;
+  std::fflush(stderr);
+  const int saved = LineOutput();
+  dup2(saved, STDERR_FILENO);
+  SetLineOutput(STDERR_FILENO);
+  close(saved);
+  const std::string text = AsideText(h, 0);
+  WriteAll(STDERR_FILENO, text.data(), text.size());
+  close(h.aside);
+  h.aside = -1;
+}
+
+std::string XCause(const Settings& s, const std::string& wrote) {
   if (!s.xDisplay) return "there is no X display (DISPLAY is not set)";
+  if (!wrote.empty()) {
+    // The X server answered and refused: its reason is what the X library printed of it.
+    std::string reason = wrote;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return "the X server at " + XDisplaySetting(s) + " refused the connection (it says " +
+           Quoted(reason) + ")";
+  }
   std::string cause = "no X server answers at " + XDisplaySetting(s);
   if (auto screen = ScreenPart(*s.xDisplay); screen && *screen != "0") {
     cause += ", or it has no screen " + *screen;
@@ -280,135 +383,105 @@ std::string WaylandCause(const Settings& s) {
 }
 
 [[noreturn]] void RefuseWindow(const Settings& s, const std::vector<std::string>& causes, bool x11,
-                               bool wayland) {
+                               bool wayland, bool refused) {
   std::string line = "cannot open a window: ";
   for (std::size_t i = 0; i < causes.size(); ++i) line += (i == 0 ? "" : ", and ") + causes[i];
   line += "; start it from a desktop session";
-  if (x11 && wayland) {
+  if (refused) {
+    line +=
+        " that owns the display (with its XAUTHORITY), or close one of the display's other "
+        "clients";
+  } else if (x11 && wayland) {
     line += ", or set DISPLAY or WAYLAND_DISPLAY to a running display";
   } else if (x11) {
     line += ", or set DISPLAY to a running X display";
   } else if (wayland) {
     line += ", or set WAYLAND_DISPLAY to a running Wayland compositor";
-    if (s.xDisplay && !s.platforms.empty() && !MayTryX11(s)) {
+    if (s.xDisplay && !s.platformsSetting.empty() && !MayTryX11(s)) {
       line += ", or set QT_QPA_PLATFORM to xcb for the X display at " + XDisplaySetting(s);
     }
   }
   Refuse(line);
 }
 
-bool DisplayStillAnswers(const Settings& s, bool x11);
-
-// Qt gave up on every platform it tried: what was missing, from the messages it left.
+// Qt gave up on every platform it tried: what was missing, from what each attempt left.
 [[noreturn]] void RefuseFailedStart(const Held& h, const QString& fatal) {
   const Settings& s = h.settings;
+  const std::vector<std::string> tried = PlatformNames(s.platforms);
+  if (h.attempts.size() != tried.size()) {
+    Refuse("cannot open a window: Qt says " + Quoted(fatal.trimmed().toStdString()));
+  }
   std::vector<std::string> causes;
   bool x11 = false;
   bool wayland = false;
-  for (const auto& [name, found] : TriedPlatforms(h)) {
-    const bool isX11 = name == "xcb";
-    const bool isWayland = IsWayland(name);
-    if (!found) {
+  bool refused = false;
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    const std::string& name = tried[i];
+    const Attempt& attempt = h.attempts[i];
+    if (!attempt.found) {
       causes.push_back("Qt's " + Quoted(name) + " platform is not installed" +
-                       (isWayland ? " (Debian's package qt6-wayland)" : ""));
-    } else if (isX11 && AnyHeldSays(h, "could not connect to display")) {
-      causes.push_back(XCause(s));
+                       (IsWayland(name) ? " (Debian's package qt6-wayland)" : ""));
+    } else if (!attempt.spoke) {
+      // Found, yet it neither loaded nor said why: with the address space limited, the limit.
+      if (auto limit = AddressSpaceLimitMiB()) {
+        const std::string detail = "Qt's " + Quoted(name) +
+                                   " platform did not fit under the address-space limit (ulimit "
+                                   "-v) of " +
+                                   std::to_string(*limit) + " MiB";
+        OutOfMemory(detail.c_str());
+      }
+      causes.push_back("Qt's " + Quoted(name) + " platform did not start");
+    } else if (name == "xcb") {
+      causes.push_back(XCause(s, attempt.wrote));
       x11 = true;
-    } else if (isWayland && AnyHeldSays(h, "Failed to create wl_display")) {
+      refused = refused || !attempt.wrote.empty();
+    } else if (IsWayland(name)) {
       causes.push_back(WaylandCause(s));
-      wayland = true;
-    } else if (auto limit = AddressSpaceLimitMiB()) {
-      // Found, yet it would not load or start, with the address space limited: the limit.
-      const std::string detail = "Qt's " + Quoted(name) +
-                                 " platform did not fit under the address-space limit (ulimit "
-                                 "-v) of " +
-                                 std::to_string(*limit) + " MiB";
-      OutOfMemory(detail.c_str());
-    } else if (isWayland && DisplayStillAnswers(s, false)) {
-      // Something answers at the socket but did not speak Wayland: whether the connection
-      // broke before Qt's platform gave up or after depends on how quickly it hung up.
-      causes.push_back(
-          EnvironmentSetting("WAYLAND_DISPLAY", s.waylandDisplay.value_or("wayland-0")) +
-          " is no Wayland compositor: the connection broke as it opened");
       wayland = true;
     } else {
       causes.push_back("Qt's " + Quoted(name) + " platform did not start");
     }
   }
-  if (causes.empty()) causes.push_back("Qt says " + Quoted(fatal.toStdString()));
-  RefuseWindow(s, causes, x11, wayland);
+  RefuseWindow(s, causes, x11, wayland, refused);
 }
 
-bool IsBrokenConnection(const QString& text) {
-  return text.startsWith(QLatin1String("The Wayland connection broke")) ||
-         text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")) ||
-         text.startsWith(QLatin1String("The X11 connection broke"));
+// The X11 connection as Qt's platform has it, when it has one.
+xcb_connection_t* X11Connection() {
+  if (QCoreApplication::instance() == nullptr) return nullptr;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// True when a local socket at `path` (a leading '@' for Linux's abstract names) takes a
-// connection.
-bool SocketAnswers(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-  path.copy(address.sun_path, path.size());
-  if (path.front() == '@') address.sun_path[0] = '\0';
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool answers =
-      connect(fd, reinterpret_cast<const sockaddr*>(&address),
-              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) == 0;
-  close(fd);
-  return answers;
+// The X11 connection's error, 0 while it works.
+int X11ConnectionError() {
+  xcb_connection_t* connection = X11Connection();
+  return connection != nullptr ? xcb_connection_has_error(connection) : 0;
 }
 
-// Whether the display of a connection that broke still takes connections, so that it did not
-// go away itself. Unknown (true) for an X display on another host.
-bool DisplayStillAnswers(const Settings& s, bool x11) {
-  if (x11) {
-    if (!s.xDisplay) return false;
-    const std::string& name = *s.xDisplay;
-    const std::size_t colon = name.rfind(':');
-    const std::string host = name.substr(0, colon == std::string::npos ? 0 : colon);
-    if (colon == std::string::npos) return false;
-    if (!host.empty() && host != "unix") return true;
-    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
-    return SocketAnswers("@/tmp/.X11-unix/X" + number) ||
-           SocketAnswers("/tmp/.X11-unix/X" + number);
+// A paint of the game's window got no paint engine: for want of memory where the window's
+// picture cannot be had, else because Qt cannot paint on the display.
+void EndIfPaintRanOutOfMemory() {
+  const QImage picture(QSize(1024, 1024), QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) OutOfMemory("the window's picture could not be allocated");
+}
+
+std::string ScreensDescribed() {
+  std::string described;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    described += (described.empty() ? "" : ", ") + std::string("the screen ") +
+                 Quoted(screen->name().toStdString()) + " has " + std::to_string(screen->depth()) +
+                 "-bit colour";
   }
-  const std::string name = s.waylandDisplay.value_or("wayland-0");
-  if (name.starts_with("/")) return SocketAnswers(name);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime != nullptr && SocketAnswers(std::string(runtime) + "/" + name);
+  return described.empty() ? std::string("there is no screen") : described;
 }
 
-// A display connection that broke in play, with the address space limited and the display
-// still there: the connection ran out of memory, whatever error the library gave it.
-void EndIfBrokenForWantOfMemory(const Settings& s, const QString& text) {
-  if (!IsBrokenConnection(text)) return;
-  const std::optional<unsigned long long> limit = AddressSpaceLimitMiB();
-  const bool x11 = text.startsWith(QLatin1String("The X11"));
-  if (!limit || !DisplayStillAnswers(s, x11)) return;
-  const std::string detail = std::string("the ") + (x11 ? "X11" : "Wayland") +
-                             " connection broke under the address-space limit (ulimit -v) of " +
-                             std::to_string(*limit) + " MiB, with the display still running";
-  OutOfMemory(detail.c_str());
-}
-
-// A display connection that broke while it opened: Qt ends the program right after saying so.
-[[noreturn]] void RefuseBrokenConnection(const Held& h, const QString& text) {
-  if (QtSaysOutOfMemory(text)) OutOfMemory();
-  const Settings& s = h.settings;
-  EndIfBrokenForWantOfMemory(s, text);
-  if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-    Refuse("cannot open a window: the X server at " +
-           (s.xDisplay ? XDisplaySetting(s) : std::string("DISPLAY")) +
-           " broke the connection as it opened (Qt says " + Quoted(text.toStdString()) + ")");
+std::string DisplayOfPlatform() {
+  const Settings& s = held().settings;
+  if (IsWayland(QGuiApplication::platformName().toStdString())) {
+    return s.waylandDisplay ? EnvironmentSetting("WAYLAND_DISPLAY", *s.waylandDisplay)
+                            : std::string("WAYLAND_DISPLAY is not set");
   }
-  Refuse("cannot open a window: " +
-         EnvironmentSetting("WAYLAND_DISPLAY", s.waylandDisplay.value_or("wayland-0")) +
-         " is no Wayland compositor: the connection broke as it opened; start it from a desktop "
-         "session, or set WAYLAND_DISPLAY to a running Wayland compositor");
+  return s.xDisplay ? XDisplaySetting(s) : std::string("DISPLAY is not set");
 }
 
 void PassOn(QtMessageHandler to, const HeldMessage& m) {
@@ -420,32 +493,68 @@ void PassOn(QtMessageHandler to, const HeldMessage& m) {
 
 void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   Held& h = held();
-  if (h.holding) {
-    const std::lock_guard lock(h.mutex);
-    if (h.holding) {
-      if (type == QtFatalMsg) {
-        if (QtSaysOutOfMemory(text)) OutOfMemory();
-        if (text.contains(QLatin1String("platform plugin"))) RefuseFailedStart(h, text);
-        Refuse("cannot open a window: Qt says " + Quoted(text.toStdString()));
-      }
-      if (IsBrokenConnection(text)) RefuseBrokenConnection(h, text);
-      h.messages.push_back({type, context.category != nullptr ? context.category : "",
-                            context.file != nullptr ? context.file : "",
-                            context.function != nullptr ? context.function : "", context.line,
-                            text});
+  const std::string_view category = context.category != nullptr ? context.category : "";
+  const bool complaint = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+  // libxcb closes the connection for want of memory with an error of its own.
+  const int x11Error = complaint ? X11ConnectionError() : 0;
+  if (x11Error == XCB_CONN_CLOSED_MEM_INSUFFICIENT) {
+    OutOfMemory("the X11 connection ran out of memory");
+  }
+  if (category == kPaintCategory) EndIfPaintRanOutOfMemory();
+  const Phase phase = h.phase;
+  if (phase == Phase::kPlaying) {
+    if (category == kPaintCategory) {
+      Say(text.toStdString() + " (" + ScreensDescribed() + ")");
       return;
     }
+    h.previous(type, context, text);
+    return;
   }
-  // A display is open: Qt's own handling, but for a failed allocation.
-  if (QtSaysOutOfMemory(text)) OutOfMemory();
-  EndIfBrokenForWantOfMemory(h.settings, text);
-  h.previous.load()(type, context, text);
+  const std::lock_guard lock(h.mutex);
+  if (category == kPaintCategory) {
+    Refuse("cannot open a window: " + text.toStdString() + " (" + ScreensDescribed() + ", " +
+           DisplayOfPlatform() + ")");
+  }
+  const std::string platform = QGuiApplication::platformName().toStdString();
+  if (phase == Phase::kStarting && platform.empty()) {
+    // No platform runs yet: Qt is trying them in turn.
+    if (type == QtFatalMsg) RefuseFailedStart(h, text);
+    if (category == "qt.qpa.plugin" && (type == QtInfoMsg || type == QtWarningMsg)) {
+      // Qt's plugin loader ends each platform it tried in vain with one message: information
+      // where the plugin was found, a warning where it was not.
+      h.attempts.push_back({type == QtInfoMsg, h.spoke, AsideText(h, h.asideFrom)});
+      h.spoke = false;
+      h.asideFrom = AsideSize(h);
+    } else if (type != QtDebugMsg) {
+      h.spoke = true;
+    }
+  } else if (x11Error != 0) {
+    Refuse("cannot open a window: the X server at " + DisplayOfPlatform() +
+           " broke the connection as it opened (Qt says " + Quoted(text.trimmed().toStdString()) +
+           ")");
+  } else if (complaint && (IsWayland(platform) || type == QtFatalMsg)) {
+    // Qt's Wayland platform ends the program itself right after it says that its connection
+    // broke, and tells no one else: until its window is up, what it says is said at once, in
+    // its own words.
+    Say("as the window opens, Qt's " + Quoted(platform) + " platform says " +
+        Quoted(text.trimmed().toStdString()) + " (" + DisplayOfPlatform() + ")");
+    if (type == QtFatalMsg) std::_Exit(EXIT_FAILURE);
+    return;
+  }
+  h.messages.push_back({type, std::string(category), context.file != nullptr ? context.file : "",
+                        context.function != nullptr ? context.function : "", context.line, text});
 }
 
 void WatchTheStart() {
   Held& h = held();
   std::unique_lock lock(h.mutex);
-  if (h.startEnded.wait_for(lock, kLongestStart, [&h] { return h.started; })) return;
+  std::chrono::steady_clock::duration counted{};
+  while (counted < kLongestStart) {
+    const auto before = std::chrono::steady_clock::now();
+    if (h.startEnded.wait_for(lock, kTick, [&h] { return h.started; })) return;
+    counted += std::min<std::chrono::steady_clock::duration>(
+        std::chrono::steady_clock::now() - before, kLongestTick);
+  }
   const Settings& s = h.settings;
   std::string waitedFor;
   if (!s.platformsSetting.empty()) waitedFor = s.platformsSetting;
@@ -512,13 +621,22 @@ std::string Quoted(std::string_view value) {
 
 DisplayCheck::DisplayCheck(int argc, char** argv) {
   Settings settings = ReadSettings(argc, argv);
+  if (settings.platforms.empty()) {
+    settings.platforms = DefaultPlatforms();
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(settings.platforms));
+  }
   RefuseBadSettings(settings);
+  RefuseLowLimits();
   Held& h = held();
   const std::lock_guard lock(h.mutex);
   h.settings = std::move(settings);
   h.messages.clear();
+  h.attempts.clear();
+  h.spoke = false;
   h.started = false;
-  h.holding = true;
+  SetStandardErrorAside(h);
+  h.asideFrom = AsideSize(h);
+  h.phase = Phase::kStarting;
   h.previous = qInstallMessageHandler(HandleMessage);
   try {
     h.watchdog = std::thread(WatchTheStart);
@@ -542,6 +660,10 @@ void DisplayCheck::Passed() {
   }
   h.startEnded.notify_all();
   if (h.watchdog.joinable()) h.watchdog.join();
+  {
+    const std::lock_guard lock(h.mutex);
+    PutStandardErrorBack(h);
+  }
 
   if (QCoreApplication::instance() == nullptr) {
     PassOnHeldMessages();
@@ -556,11 +678,17 @@ void DisplayCheck::Passed() {
              " comes to " + factor + ", outside 0.25 to 8, from " + ScaleSettings() +
              "; set QT_SCALE_FACTOR to a number that brings it inside");
     }
+    if (screen->depth() < kLeastDepth) {
+      Refuse("cannot open a window: the screen " + Quoted(screen->name().toStdString()) + " has " +
+             std::to_string(screen->depth()) + "-bit colour (" + DisplayOfPlatform() +
+             "), and Qt paints windows in " + std::to_string(kLeastDepth) +
+             "-bit colour or more; start the display with a depth of 16 or 24");
+    }
   }
+  h.phase = Phase::kExposing;
   // A Wayland connection to a socket that is no compositor can get through the application's
-  // start and break only as the first window goes up: the messages stay held, and a broken
-  // connection counts as a failed start, until a window is first exposed or the event loop has
-  // run for a moment.
+  // start and break only as the first window goes up: until a window is first exposed or the
+  // event loop has run for a moment, what Qt says is said at once, as during the start.
   new FirstExposure(QCoreApplication::instance());  // the application owns it until it goes
 }
 
@@ -591,8 +719,8 @@ void DisplayCheck::FirstExposure::Release() {
 void DisplayCheck::PassOnHeldMessages() {
   Held& h = held();
   const std::lock_guard lock(h.mutex);
-  if (!h.holding) return;
-  h.holding = false;
+  if (h.phase == Phase::kPlaying) return;
+  h.phase = Phase::kPlaying;
   for (const HeldMessage& m : h.messages) PassOn(h.previous, m);
   h.messages.clear();
 }

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include <QLatin1String>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -15,9 +15,11 @@ namespace quelt::app {
 
 namespace {
 
+std::atomic<int> lineOutput = STDERR_FILENO;
+
 void Write(const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
-    const ssize_t n = ::write(STDERR_FILENO, text, left);
+    const ssize_t n = ::write(lineOutput, text, left);
     if (n <= 0) return;
     text += n;
     left -= static_cast<std::size_t>(n);
@@ -58,14 +60,8 @@ void OutOfMemory(const char* detail) {
   ::_exit(EXIT_FAILURE);
 }
 
-bool QtSaysOutOfMemory(const QString& message) {
-  // "QImage: out of memory, returning null image" and libxcb's "Out of memory" (its connection
-  // error 3) as Qt's X11 platform reports the broken connection.
-  return message.startsWith(QLatin1String("QImage: out of memory")) ||
-         (message.startsWith(QLatin1String("The X11 connection broke")) &&
-          (message.contains(QLatin1String("Out of memory")) ||
-           message.contains(QLatin1String("(error 3)")) ||
-           message.contains(QLatin1String("(code 3)"))));
-}
+int LineOutput() { return lineOutput; }
+
+void SetLineOutput(int fd) { lineOutput = fd; }
 
 }  // namespace quelt::app

@@ -5,12 +5,10 @@
 // the first failed allocation the game can see, before anything runs on a half-made state and
 // before a library floods standard error or blames the window system. It covers the game's own
 // allocations (operator new), Qt's (which throw std::bad_alloc), an exception that reaches
-// std::terminate, and the places that report a failure instead of throwing: a QImage that Qt
-// returns null, the X11 connection that libxcb closes for want of memory, the sound library's
-// context (see QtSaysOutOfMemory and SystemBeep).
+// std::terminate, and the places that report a failure instead of throwing: the X11 connection
+// that libxcb closes for want of memory, a paint of the window that gets no picture to paint
+// on (see DisplayCheck), the sound library's context (see SystemBeep).
 #pragma once
-
-#include <QString>
 
 namespace quelt::app {
 
@@ -21,7 +19,9 @@ void EndOnOutOfMemory();
 // destructors. `detail`, if given, follows the line after a colon.
 [[noreturn]] void OutOfMemory(const char* detail = nullptr);
 
-// True when a message of Qt's reports an allocation that failed.
-bool QtSaysOutOfMemory(const QString& message);
+// Where the game's one line goes: standard error, or the descriptor it was moved to while the
+// start sets standard error aside (see DisplayCheck).
+int LineOutput();
+void SetLineOutput(int fd);
 
 }  // namespace quelt::app

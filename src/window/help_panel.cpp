@@ -50,6 +50,7 @@ void HelpLabel::setText(const QString& text) {
 
 void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (!Began(painter)) return;
   painter.setPen(Qt::black);
   const QFontMetricsF metrics(font());
   QTextOption option(Qt::AlignLeft);
@@ -109,6 +110,7 @@ int HelpPanel::PointsToPixels(int points) {
 
 void HelpPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (!Began(painter)) return;
   PaintSunkenEdge(painter, rect());
   const QRect inner = rect().adjusted(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
   painter.setClipRect(inner);
