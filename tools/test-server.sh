@@ -30,11 +30,12 @@ usage() {
 }
 server_name() { [[ $1 =~ ^(x11|wayland|sound)$ ]] || usage; }
 
-# Waits up to ten seconds for the check "$@" to pass while the process $pid lives.
+# Waits up to ten seconds for the check "$@" to pass while the process $pid lives (an ended
+# server is no longer ours to wait for: it may stay a zombie until the system reaps it).
 wait_for() {
   for _ in $(seq 100); do
     "$@" && return 0
-    kill -0 "$pid" 2> /dev/null || return 1
+    [[ $(ps -o stat= -p "$pid") == [^Z]* ]] || return 1
     sleep 0.1
   done
   return 1
@@ -77,7 +78,8 @@ start() {
       : > "$home/daemon.conf"
       : > "$home/client.conf"
       env=("PULSE_SERVER=unix:$home/runtime/native" "PULSE_CLIENTCONFIG=$home/client.conf"
-        "PULSE_COOKIE=$home/cookie" "QUELT_NULL_SINK=quelt_null")
+        "PULSE_COOKIE=$home/cookie" "PULSE_RUNTIME_PATH=$home/runtime"
+        "QUELT_NULL_SINK=quelt_null")
       HOME=$home/home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/home/.config \
         PULSE_RUNTIME_PATH=$home/runtime PULSE_STATE_PATH=$home/state \
         PULSE_CONFIG=$home/daemon.conf PULSE_CLIENTCONFIG=$home/client.conf \
