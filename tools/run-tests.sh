@@ -147,7 +147,7 @@ stop_test_servers() {
 finish() {
   local rc=$?
   trap - EXIT
-  stop_test_servers
+  stop_test_servers || rc=1
   if [[ ${QUELT_KEEP_TEST_PACKAGES:-0} == 1 && -s $installed ]]; then
     echo "keeping the packages this run installed: $(cut -d' ' -f1 "$installed" | tr '\n' ' ')"
   else
