@@ -69,7 +69,8 @@ start() {
         --no-config --idle-time=0 --width=1024 --height=768 --log="$home/weston.log" \
         --logger-scopes="$scopes" > "$home/log" 2>&1 < /dev/null &
       pid=$!
-      wait_for test -S "$home/wayland-0" || fail "$server" "$home/weston.log" "weston opened no socket"
+      wait_for test -S "$home/wayland-0" ||
+        fail "$server" "$home/weston.log" "weston opened no socket"
       env+=("XDG_RUNTIME_DIR=$home" "WAYLAND_DISPLAY=wayland-0")
       ;;
     sound)

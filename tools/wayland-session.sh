@@ -16,8 +16,9 @@ if (($# == 0)); then
   echo "usage: $0 COMMAND [ARGUMENT...]" >&2
   exit 2
 fi
+server=$(dirname "$0")/test-server.sh
 servers=$(mktemp -d "${TMPDIR:-/tmp}/quelt-wayland.XXXXXX")
-trap 'bash "$(dirname "$0")/test-server.sh" stop wayland "$servers" > /dev/null; rm -rf "$servers"' EXIT
-bash "$(dirname "$0")/test-server.sh" start wayland "$servers" --protocol-log > /dev/null
+trap 'bash "$server" stop wayland "$servers" > /dev/null; rm -rf "$servers"' EXIT
+bash "$server" start wayland "$servers" --protocol-log > /dev/null
 set +e
-env -u DISPLAY QT_QPA_PLATFORM=wayland bash "$(dirname "$0")/test-server.sh" run "$servers" wayland -- "$@"
+env -u DISPLAY QT_QPA_PLATFORM=wayland bash "$server" run "$servers" wayland -- "$@"
