@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
-# The beep with and without a sound server, the game's window running under Xvfb.
+# The beep with and without a sound server, the game's window on the X display at DISPLAY.
 #
 # First, on a machine without a sound card, before any server runs: a refused press must ring
 # the window system's bell instead and print nothing on standard error, whichever backend the
 # sound library would pick (CANBERRA_DRIVER unset, or naming ALSA's backend, as where it is the
 # only one installed).
 #
-# Then it starts a private PulseAudio server whose only sink is a null sink, runs the window
+# Then, on a PulseAudio server whose only sink is the null sink quelt_null, it runs the window
 # with the sound library's PulseAudio backend, records the sink's monitor while one press is
 # made and prints the recording's peak. A refused press (a black border stick after "Continue")
 # must sound well above silence; a move (a green stick) and a press in Set-up (the board
@@ -18,8 +18,11 @@
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
-# The server runs on a socket in a private runtime directory with a private HOME and no system
-# configuration, and is stopped afterwards; nothing of a desktop's sound server is touched.
+# The presses are recorded on the tests' shared server (tools/test-server.sh) where it runs, at
+# PULSE_SERVER with QUELT_NULL_SINK=quelt_null; the restart, and else all, on a private server of
+# its own, on a socket in a private runtime directory with a private HOME and no system
+# configuration, stopped afterwards. Nothing of a desktop's sound server is touched.
+# (ctest --preset test -R app_beep_pulseaudio runs it with the shared X display and server.)
 set -euo pipefail
 
 if (($# != 1)); then
@@ -27,7 +30,11 @@ if (($# != 1)); then
   exit 2
 fi
 press=$(realpath "$1")
-for tool in pulseaudio parec pactl xvfb-run python3; do
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "DISPLAY is not set: the window needs an X display" >&2
+  exit 2
+fi
+for tool in pulseaudio parec pactl python3; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed (tools/install-deps.sh installs it)" >&2
     exit 2
@@ -49,6 +56,10 @@ mkdir -m 0700 "$work/home" "$work/runtime"
 : > "$work/daemon.conf"
 : > "$work/client.conf"
 socket=$work/runtime/native
+shared=()
+[[ ${QUELT_NULL_SINK:-} != quelt_null || -z ${PULSE_SERVER:-} ]] ||
+  shared=("PULSE_SERVER=$PULSE_SERVER" "PULSE_CLIENTCONFIG=${PULSE_CLIENTCONFIG:-/dev/null}"
+    "PULSE_COOKIE=${PULSE_COOKIE:-$work/cookie}")
 # Everything PulseAudio and its clients read points into the private directory.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
 export PULSE_RUNTIME_PATH=$work/runtime PULSE_STATE_PATH=$work/state
@@ -56,10 +67,9 @@ export PULSE_CONFIG=$work/daemon.conf PULSE_CLIENTCONFIG=$work/client.conf
 export PULSE_SERVER=unix:$socket
 unset PULSE_SINK PULSE_SOURCE PULSE_COOKIE
 
-# The window with one press, under Xvfb; its standard error goes to the file $2.
+# The window with one press; its standard error goes to the file $2.
 press() {
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 800x600x24" "$press" "$1" \
-    2> "$2" || true
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$press" "$1" 2> "$2" || true
 }
 
 failed=0
@@ -100,7 +110,12 @@ start_server() {
     exit 1
   fi
 }
-start_server
+if ((${#shared[@]} > 0)); then
+  export "${shared[@]}"
+  echo "the presses on the shared server at $PULSE_SERVER"
+else
+  start_server
+fi
 
 # The largest sample, of 32767, in a recording of signed 16-bit samples.
 peak() {
@@ -180,6 +195,11 @@ loud=3277
 quiet=1
 for what in refused move setup again; do
   if [[ $what == again ]]; then
+    if ((${#shared[@]} > 0)); then
+      export PULSE_SERVER=unix:$socket PULSE_CLIENTCONFIG=$work/client.conf
+      unset PULSE_COOKIE
+      start_server
+    fi
     record_again > "$work/$what.result"
   else
     record "$what" > "$work/$what.result"

@@ -14,16 +14,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 
-configure() {
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DQUELT_FUZZ=ON -DQUELT_BUILD_UI=OFF -DQUELT_BUILD_TOOLS=OFF -DQUELT_BUILD_BENCHMARKS=OFF \
-    -DBUILD_TESTING=ON "${@:2}" > /dev/null
-  cmake --build "$1" -j"$(nproc)" --target fuzz_game
-}
-configure build-fuzz -DQUELT_SANITIZE=OFF \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=all" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined
-configure build-fuzz-asan -DQUELT_SANITIZE=ON
+# The CMake presets "fuzz" (build-fuzz/, clang, libFuzzer, UndefinedBehaviorSanitizer) and
+# "fuzz-asan" (build-fuzz-asan/, AddressSanitizer too), their fuzz_game target alone.
+for preset in fuzz fuzz-asan; do
+  cmake --preset "$preset" > /dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
+done
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"

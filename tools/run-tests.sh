@@ -3,22 +3,27 @@
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
 # Installs what the tests need, builds Quelt with every test, benchmark and tool in build-test/
-# (warnings are errors) and runs every test suite: the normal build (on the offscreen platform
-# and under Xvfb), whole games under valgrind, the Debian package built, installed and started,
-# the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
-# a short fuzz run of the game core (build-fuzz/).
+# (the CMake preset "test": warnings are errors) and runs every test: the normal build's (on the
+# offscreen platform, on X11, on Wayland and with a sound server), whole games under valgrind,
+# the Debian package built, installed and started, the same tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (preset "asan", build-asan/), and a short fuzz run of the game
+# core (presets "fuzz" and "fuzz-asan", build-fuzz/ and build-fuzz-asan/).
 #
 # The packages it installs are removed again when it ends, and nothing else;
-# QUELT_KEEP_TEST_PACKAGES=1 keeps them for the next run. Its last lines sum up what ran: each
-# stage with pass or FAIL, its time and its totals (the suites' counts, the fuzzer's executions),
-# and which stage failed, if one did.
+# QUELT_KEEP_TEST_PACKAGES=1 keeps them for the next run. Every tool it runs has a private
+# temporary folder (TMPDIR), removed at the end. Its last lines sum up what ran: each stage with
+# pass or FAIL, its time and its totals (the tests that ran in each build, from CTest's JUnit
+# report; the programs and errors under memcheck; the fuzzer's executions), and which stage
+# failed, if one did. A stage whose totals cannot be read fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 jobs=$(nproc)
 
-installed=$(mktemp "${TMPDIR:-/tmp}/quelt-test-packages.XXXXXX")
-logs=$(mktemp -d "${TMPDIR:-/tmp}/quelt-test-logs.XXXXXX")
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-test.XXXXXX")
+export TMPDIR
+installed=$(mktemp "$TMPDIR/quelt-test-packages.XXXXXX")
+logs=$(mktemp -d "$TMPDIR/quelt-test-logs.XXXXXX")
 started=$SECONDS
 
 # Each stage: its title, then what it printed and its result; its line of the closing summary
@@ -33,20 +38,44 @@ declare -A title=(
   [fuzz]="fuzzing the game core"
 )
 declare -A result=() seconds=() figures=()
-passed_total=0 failed_total=0
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-# Sets figure to "N passed, M failed (K skipped)" from ctest's closing lines in LOG and adds
-# them to the totals; fails if LOG has none.
+# Sets figure to the tests that ran in the stage's build, from CTest's JUnit report
+# $logs/STAGE.xml: how many passed, failed and did not run, and how many of them were the
+# shared servers' start and stop; fails if the report is missing or cannot be read.
 ctest_totals() {
-  local line out_of failed skipped
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$' "$1" | tail -1) ||
-    return 1
-  out_of=${line##* } failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<< "$line")
-  skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$1" | grep -c '(Skipped)') || true
-  passed_total=$((passed_total + out_of - failed)) failed_total=$((failed_total + failed))
-  figure="ctest: $((out_of - failed)) passed, $failed failed of $out_of ($skipped skipped)"
+  local read
+  read=$(python3 - "$1.xml" << 'PY'
+import sys, xml.etree.ElementTree as ET
+suite = ET.parse(sys.argv[1]).getroot()
+cases = suite.findall("testcase")
+if suite.tag != "testsuite" or not cases or int(suite.get("tests")) != len(cases):
+    sys.exit(f"{sys.argv[1]}: no JUnit test suite with its test cases")
+status = [c.get("status") for c in cases]
+servers = sum(c.get("name").startswith("server_") for c in cases)
+print(f"{len(cases)} tests ({servers} of them servers' start and stop): "
+      f"{status.count('run')} passed, {status.count('fail')} failed, "
+      f"{len(cases) - status.count('run') - status.count('fail')} not run")
+PY
+  ) || return 1
+  figure=$read
+}
+
+# Sets figure to the programs that ran under memcheck and the errors it counted, from
+# valgrind's "ERROR SUMMARY" line of each, and the test functions they passed and failed, from
+# Qt Test's "Totals" line of each; fails if the log holds none.
+memcheck_totals() {
+  local read
+  read=$(awk '
+    /^==[0-9]+== ERROR SUMMARY: [0-9]+ errors/ { programs++; errors += $4 }
+    /^Totals: [0-9]+ passed, [0-9]+ failed/ { totals++; passed += $2; failed += $4 }
+    END {
+      if (!programs || programs != totals) exit 1
+      printf "%d programs, %d memcheck errors; their test functions: %d passed, %d failed\n",
+        programs, errors, passed, failed
+    }' "$1") || return 1
+  figure=$read
 }
 
 # Sets figure to the fuzzer's executions from its final statistics in LOG; fails if it has none.
@@ -70,10 +99,11 @@ run_stage() {
   local read_figures=
   case $stage in
     build | asan) read_figures=ctest_totals ;;
+    valgrind) read_figures=memcheck_totals ;;
     fuzz) read_figures=fuzz_totals ;;
   esac
   if [[ -n $read_figures ]]; then
-    figure="its totals cannot be read from its output"
+    figure="its totals cannot be read from its report or output"
     "$read_figures" "$logs/$stage" || result[$stage]=FAIL
     figures[$stage]=$figure
   fi
@@ -101,12 +131,23 @@ summary() {
   else
     echo "all stages passed"
   fi
-  echo "suites: $passed_total passed, $failed_total failed"
+}
+
+# The shared test servers a ctest run that was cut short may have left running.
+stop_test_servers() {
+  local build server
+  for build in build-test build-asan; do
+    for server in x11 wayland sound; do
+      [[ ! -e $build/test-servers/$server.pid ]] ||
+        bash tools/test-server.sh stop "$server" "$build/test-servers"
+    done
+  done
 }
 
 finish() {
   local rc=$?
   trap - EXIT
+  stop_test_servers || rc=1
   if [[ ${QUELT_KEEP_TEST_PACKAGES:-0} == 1 && -s $installed ]]; then
     echo "keeping the packages this run installed: $(cut -d' ' -f1 "$installed" | tr '\n' ' ')"
   else
@@ -114,7 +155,7 @@ finish() {
   fi
   rm -f "$installed"
   summary
-  rm -rf "$logs"
+  rm -rf "$TMPDIR"
   exit "$rc"
 }
 trap finish EXIT
@@ -124,14 +165,17 @@ stage_deps() {
   QUELT_INSTALLED_RECORD=$installed bash tools/install-deps.sh --test
 }
 
-# The desktop-session suites (Xvfb, weston, PulseAudio) are required here, not only added when
-# their tools happen to be found.
+# A build and its tests through the CMake presets of that name, CTest's report in
+# $logs/PRESET.xml. The desktop tests (Xvfb, weston, PulseAudio) are required by both presets,
+# not only added when their tools happen to be found.
+build_and_test() {
+  cmake --preset "$1" > /dev/null
+  cmake --build --preset "$1" -j"$jobs"
+  ctest --preset "$1" -j"$jobs" --output-junit "$logs/$2.xml"
+}
+
 stage_build() {
-  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_WARNINGS_AS_ERRORS=ON \
-    -DBUILD_TESTING=ON -DQUELT_DESKTOP_TESTS=ON -DQUELT_BUILD_BENCHMARKS=ON \
-    -DQUELT_BUILD_TOOLS=ON > /dev/null
-  cmake --build build-test -j"$jobs"
-  ctest --test-dir build-test --output-on-failure -j"$jobs"
+  build_and_test test build
 }
 
 stage_valgrind() {
@@ -142,15 +186,9 @@ stage_package() {
   bash tools/package-test.sh build-test/package
 }
 
+# The sanitizers' options are the test preset's.
 stage_asan() {
-  export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
-  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON \
-    -DQUELT_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=ON -DQUELT_DESKTOP_TESTS=ON \
-    -DQUELT_BUILD_BENCHMARKS=OFF -DQUELT_BUILD_TOOLS=OFF > /dev/null
-  cmake --build build-asan -j"$jobs"
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  build_and_test asan asan
 }
 
 stage_fuzz() {

@@ -33,7 +33,7 @@ cd "$work" || exit 2
 ulimit -c unlimited 2> /dev/null || ulimit -c "$(ulimit -H -c)"
 # A private, empty runtime directory, so nothing of a desktop session around the test leaks in.
 mkdir -m 0700 "$work/run"
-# X display numbers that nothing serves: xvfb-run starts at :99, so look far above it.
+# X display numbers that nothing serves: X servers pick theirs from :0 up, so look far above.
 free_display() {
   local n=$1
   while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
