@@ -4,14 +4,42 @@
 #include "app/system_beep.h"
 
 #include <canberra.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
 
 #include "app/out_of_memory.h"
 #include "app/sound_driver.h"
 
 namespace quelt::app {
+
+namespace {
+
+// True when the process could open a few more file descriptors. The PulseAudio library needs
+// several for one connection (a wake-up pipe, the socket, shared memory), and where it finds none
+// it prints a line and its open fails; so with fewer spare the sound system is left alone.
+bool HasSpareDescriptors() {
+  std::array<int, 16> spare{};
+  spare.fill(-1);
+  bool enough = true;
+  for (int& fd : spare) {
+    fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      enough = errno != EMFILE && errno != ENFILE;
+      break;
+    }
+  }
+  for (int fd : spare) {
+    if (fd >= 0) ::close(fd);
+  }
+  return enough;
+}
+
+}  // namespace
 
 int SystemBeep::Checked(int result) {
   if (result != CA_ERROR_OOM) return result;
@@ -35,6 +63,7 @@ bool SystemBeep::Open() {
   const Clock::time_point now = Clock::now();
   if (now < nextOpen_) return false;
   nextOpen_ = now + kRetryPause;
+  if (!HasSpareDescriptors()) return false;
   ca_context* context = nullptr;
   if (Checked(ca_context_create(&context)) != CA_SUCCESS) return false;
   if (!ChooseSoundDriver(context) ||
