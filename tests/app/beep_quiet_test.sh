@@ -48,6 +48,12 @@ if ((EUID == 0)); then
   cases+=("XDG_RUNTIME_DIR another user's|-|5|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/foreign")
 fi
 
+# The sanitizers' options of a sanitizer build pass the clean environment; LeakSanitizer cannot
+# work under strace, so leaks are left to the other tests.
+sanitizer=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+if [[ -n ${UBSAN_OPTIONS:-} ]]; then sanitizer+=("UBSAN_OPTIONS=$UBSAN_OPTIONS"); fi
+export SANITIZER_WORDS=${sanitizer[*]}
+
 # Runs the press program in the case's environment under Xvfb and strace: "$1" its arguments,
 # the limit $2, the environment words $3; standard output to $4.out, standard error to $4.err,
 # the trace to $4.trace.
@@ -59,10 +65,16 @@ run() {
     [[ $limit == - ]] || ulimit -n "$limit"
     # The trace leaves a program that the window starts (the session bus Qt may launch).
     exec env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb $words \
+      $SANITIZER_WORDS \
       "$strace" -f -b execve -qq -o "$to.trace" \
       -e trace=connect,mkdir,mkdirat,symlink,symlinkat "$@" > "$to.out" 2> "$to.err"
   ' bash "$limit" "$words" "$to" "$strace" "$press" $args
 }
+
+# A sanitizer build checks memory with pipes of its own, and with no file descriptor left it
+# reports faults that are none; so the cases with a descriptor limit are left to other builds.
+sanitized=
+if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then sanitized=1; fi
 
 failed=0
 fail() {
@@ -77,6 +89,10 @@ for row in "${cases[@]}"; do
   : > "$w/file"
   if ((EUID == 0)); then chown 65534:65534 "$w/foreign"; fi
   words=${words//@W@/$w}
+  if [[ -n $sanitized && $limit != - ]]; then
+    echo "$case_name: skipped in a sanitizer build"
+    continue
+  fi
 
   # What the window prints in this setting without a beep: a press in Set-up.
   status=0
