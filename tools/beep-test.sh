@@ -19,7 +19,9 @@
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
 # The server runs on a socket in a private runtime directory with a private HOME and no system
-# configuration, and is stopped afterwards; nothing of a desktop's sound server is touched.
+# configuration, and is stopped afterwards; nothing of a desktop's sound server is touched. The
+# window finds it as on a desktop, with no server named: its socket is in the window's runtime
+# folder, XDG_RUNTIME_DIR/pulse/native.
 set -euo pipefail
 
 if (($# != 1)); then
@@ -45,21 +47,22 @@ stop() {
   rm -rf "$work"
 }
 trap stop EXIT
-mkdir -m 0700 "$work/home" "$work/runtime"
+mkdir -m 0700 "$work/home" "$work/runtime" "$work/runtime/pulse"
 : > "$work/daemon.conf"
 : > "$work/client.conf"
-socket=$work/runtime/native
-# Everything PulseAudio and its clients read points into the private directory.
+socket=$work/runtime/pulse/native
+# Everything PulseAudio and its clients read points into the private directory. The server and
+# the tools that record it name the socket; the window does not.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export PULSE_RUNTIME_PATH=$work/runtime PULSE_STATE_PATH=$work/state
+export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_STATE_PATH=$work/state
 export PULSE_CONFIG=$work/daemon.conf PULSE_CLIENTCONFIG=$work/client.conf
 export PULSE_SERVER=unix:$socket
 unset PULSE_SINK PULSE_SOURCE PULSE_COOKIE
 
 # The window with one press, under Xvfb; its standard error goes to the file $2.
 press() {
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 800x600x24" "$press" "$1" \
-    2> "$2" || true
+  env -u PULSE_SERVER -u PULSE_RUNTIME_PATH QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 \
+    xvfb-run -a -s "-screen 0 800x600x24" "$press" "$1" 2> "$2" || true
 }
 
 failed=0
