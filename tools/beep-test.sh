@@ -13,8 +13,10 @@
 # with the sound library's PulseAudio backend, records the sink's monitor while one press is
 # made and prints the recording's peak. A refused press (a black border stick after "Continue")
 # must sound well above silence; a move (a green stick) and a press in Set-up (the board
-# disabled) must stay silent. Last, one window makes a refused press, the server is killed and
-# started anew, and the window's next refused press must be heard from the new server.
+# disabled) must stay silent. Then one window makes a refused press, the server is killed and
+# started anew, and the window's next refused press must be heard from the new server. Last,
+# a window makes a refused press while no server runs, which rings the bell; the server starts,
+# and a refused press after the beep's pause must be heard.
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
@@ -154,36 +156,45 @@ record() {
   result "$raw" "$out" "$work/$what.stderr"
 }
 
-# One window through a restart of the server: a refused press on the first server; the server is
-# killed and started anew; the recording starts, and the second refused press is made.
+# The beep's pause after it found no server, in seconds, as app/system_beep.h has it.
+pause=3
+
+# One window through a stop of the server: a refused press on the first server ("again"), or
+# while none runs ("late"); the server is killed and started anew, for "late" the beep's pause
+# goes by; the recording starts, and the second refused press is made.
 record_again() {
-  local raw=$work/again.raw
-  mkfifo "$work/again.in"
-  CANBERRA_DRIVER=pulse press again "$work/again.stderr" < "$work/again.in" > "$work/again.out" &
+  local what=$1 raw=$work/$1.raw
+  mkfifo "$work/$what.in"
+  if [[ $what == late ]]; then
+    kill -KILL "$server_pid" 2> /dev/null || true
+    wait "$server_pid" 2> /dev/null || true
+  fi
+  CANBERRA_DRIVER=pulse press again "$work/$what.stderr" < "$work/$what.in" > "$work/$what.out" &
   local window_pid=$!
-  exec 3> "$work/again.in"
+  exec 3> "$work/$what.in"
   for _ in $(seq 200); do
-    grep -q '^pressed$' "$work/again.out" && break
+    grep -q '^pressed$' "$work/$what.out" && break
     sleep 0.05
   done
   kill -KILL "$server_pid" 2> /dev/null || true
   wait "$server_pid" 2> /dev/null || true
   start_server
+  if [[ $what == late ]]; then sleep "$pause.5"; fi
   start_recording "$raw"
   echo >&3
   exec 3>&-
   wait "$window_pid" || true
   stop_recording
-  result "$raw" "$(grep '^beeps=' "$work/again.out")" "$work/again.stderr"
+  result "$raw" "$(grep '^beeps=' "$work/$what.out")" "$work/$what.stderr"
 }
 
 # A sound "well above silence": a tenth of full scale, -20 dB. Silence on a null sink is 0;
 # "silent" allows the last bit.
 loud=3277
 quiet=1
-for what in refused move setup again; do
-  if [[ $what == again ]]; then
-    record_again > "$work/$what.result"
+for what in refused move setup again late; do
+  if [[ $what == again || $what == late ]]; then
+    record_again "$what" > "$work/$what.result"
   else
     record "$what" > "$work/$what.result"
   fi
@@ -200,6 +211,12 @@ for what in refused move setup again; do
     if ((level < loud || beeps != 2 || fallbacks != 0)); then
       echo "FAIL: the refused press after the server's restart was not heard (peak $level," \
         "needs $loud or more; fallbacks $fallbacks, needs 0)" >&2
+      failed=1
+    fi
+  elif [[ $what == late ]]; then
+    if ((level < loud || beeps != 2 || fallbacks != 1)); then
+      echo "FAIL: the refused press once the server had started was not heard (peak $level," \
+        "needs $loud or more; fallbacks $fallbacks, needs 1: the press without a server)" >&2
       failed=1
     fi
   elif ((level > quiet || beeps != 0)); then
