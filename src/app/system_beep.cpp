@@ -5,6 +5,7 @@
 
 #include <canberra.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -39,6 +40,19 @@ bool HasSpareDescriptors() {
   return enough;
 }
 
+// True when the address space has room for the memory pools of a connection: the PulseAudio
+// library maps one of 64 MiB for itself and the server's into it, and where they do not fit (an
+// address-space limit, ulimit -v) it prints a line for each that fails. Only address space is
+// taken, for a moment, no memory.
+bool HasRoomForPools() {
+  constexpr std::size_t kRoom = std::size_t{512} << 20;
+  void* room =
+      ::mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kRoom);
+  return true;
+}
+
 }  // namespace
 
 int SystemBeep::Checked(int result) {
@@ -63,7 +77,7 @@ bool SystemBeep::Open() {
   const Clock::time_point now = Clock::now();
   if (now < nextOpen_) return false;
   nextOpen_ = now + kRetryPause;
-  if (!HasSpareDescriptors()) return false;
+  if (!HasSpareDescriptors() || !HasRoomForPools()) return false;
   ca_context* context = nullptr;
   if (Checked(ca_context_create(&context)) != CA_SUCCESS) return false;
   if (!ChooseSoundDriver(context) ||
