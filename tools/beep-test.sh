@@ -16,7 +16,10 @@
 # disabled) must stay silent. Then one window makes a refused press, the server is killed and
 # started anew, and the window's next refused press must be heard from the new server. Last,
 # a window makes a refused press while no server runs, which rings the bell; the server starts,
-# and a refused press after the beep's pause must be heard.
+# and a refused press after the beep's pause must be heard. And under an address-space limit
+# (ulimit -v) just above what the window needs, where the sound library's memory pools do not
+# fit, a refused press must ring the bell and print nothing (not in a sanitizer build, whose
+# shadow memory needs more address space than any such limit leaves).
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
@@ -229,4 +232,41 @@ for what in refused move setup again late; do
     failed=1
   fi
 done
+# The window under an address-space limit of $2 MiB, with one press $1; its standard error goes
+# to the file $3. A window that hangs is ended after 30 seconds, and prints no result.
+press_limited() {
+  env -u PULSE_SERVER -u PULSE_RUNTIME_PATH QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 \
+    CANBERRA_DRIVER=pulse xvfb-run -a -s "-screen 0 800x600x24" \
+    bash -c 'ulimit -v "$1" && exec timeout 30 "$2" "$3"' bash $(($2 * 1024)) "$press" "$1" \
+    2> "$3" || true
+}
+
+if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then
+  echo "tight: skipped in a sanitizer build"
+else
+  # The smallest limit, in steps of 50 MiB, under which the window shows; a little more for the
+  # press.
+  limit=
+  for mib in $(seq 100 50 4000); do
+    if [[ $(press_limited setup "$mib" "$work/tight-setup.stderr") == "beeps=0 fallbacks=0" ]]; then
+      limit=$((mib + 50))
+      break
+    fi
+  done
+  if [[ -z $limit ]]; then
+    echo "FAIL: the window did not show under any address-space limit up to 4000 MiB" >&2
+    failed=1
+  else
+    out=$(press_limited refused "$limit" "$work/tight.stderr")
+    press_limited setup "$limit" "$work/tight-setup.stderr" > /dev/null
+    lines=$(grep -vxF -f "$work/tight-setup.stderr" "$work/tight.stderr" | grep -c . || true)
+    echo "tight: under $limit MiB of address space $out, $lines more lines on standard error" \
+      "than without a beep"
+    if [[ $out != "beeps=1 fallbacks=1" ]] || ((lines != 0)); then
+      echo "FAIL: the refused press under the limit did not ring the bell quietly" >&2
+      sed 's/^/  stderr: /' "$work/tight.stderr" >&2
+      failed=1
+    fi
+  fi
+fi
 exit "$failed"
