@@ -237,19 +237,24 @@ done
 press_limited() {
   env -u PULSE_SERVER -u PULSE_RUNTIME_PATH QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 \
     CANBERRA_DRIVER=pulse xvfb-run -a -s "-screen 0 800x600x24" \
-    bash -c 'ulimit -v "$1" && exec timeout 30 "$2" "$3"' bash $(($2 * 1024)) "$press" "$1" \
+    bash -c 'ulimit -v "$1" && exec timeout 30 "$2" "$3"' bash \
+    "$([[ $2 == unlimited ]] && echo unlimited || echo $(($2 * 1024)))" "$press" "$1" \
     2> "$3" || true
 }
 
 if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then
   echo "tight: skipped in a sanitizer build"
 else
-  # The smallest limit, in steps of 50 MiB, under which the window shows; a little more for the
-  # press.
+  # What the window prints with a move ("Continue" and a green stick, no beep) without a limit;
+  # then the smallest limit, in steps of 50 MiB, under which it takes the move printing nothing
+  # more (with less, Qt has no room for its threads), and 200 MiB more for the refused press:
+  # too little for the pools.
+  press_limited move unlimited "$work/tight-move.stderr" > /dev/null
   limit=
   for mib in $(seq 100 50 4000); do
-    if [[ $(press_limited setup "$mib" "$work/tight-setup.stderr") == "beeps=0 fallbacks=0" ]]; then
-      limit=$((mib + 50))
+    if [[ $(press_limited move "$mib" "$work/tight.stderr") == "beeps=0 fallbacks=0" ]] &&
+      ! grep -qvxF -f "$work/tight-move.stderr" "$work/tight.stderr"; then
+      limit=$((mib + 200))
       break
     fi
   done
@@ -258,8 +263,7 @@ else
     failed=1
   else
     out=$(press_limited refused "$limit" "$work/tight.stderr")
-    press_limited setup "$limit" "$work/tight-setup.stderr" > /dev/null
-    lines=$(grep -vxF -f "$work/tight-setup.stderr" "$work/tight.stderr" | grep -c . || true)
+    lines=$(grep -vxF -f "$work/tight-move.stderr" "$work/tight.stderr" | grep -c . || true)
     echo "tight: under $limit MiB of address space $out, $lines more lines on standard error" \
       "than without a beep"
     if [[ $out != "beeps=1 fallbacks=1" ]] || ((lines != 0)); then
