@@ -8,7 +8,9 @@
 //
 // When the sound server has gone (stopped or restarted), the next beep opens a new connection
 // and reaches the server that runs then. While none answers, the beep rings the bell and asks
-// again only after a pause, so a flood of refused presses makes few attempts. The game ends
+// again only after a pause, so a flood of refused presses makes few attempts. Nor does it ask
+// where the sound system could not work and would only print (app/sound_driver.h: no server to
+// reach; here: file descriptors or address space running short). The game ends
 // with the out-of-memory line (app/out_of_memory.h) only when the sound library reports that
 // it ran out of memory and a small allocation of the game's own then fails too; a library that
 // says so for want of file descriptors only loses its turn.
