@@ -13,15 +13,22 @@
 # with the sound library's PulseAudio backend, records the sink's monitor while one press is
 # made and prints the recording's peak. A refused press (a black border stick after "Continue")
 # must sound well above silence; a move (a green stick) and a press in Set-up (the board
-# disabled) must stay silent. Last, one window makes a refused press, the server is killed and
-# started anew, and the window's next refused press must be heard from the new server.
+# disabled) must stay silent. Then one window makes a refused press, the server is killed and
+# started anew, and the window's next refused press must be heard from the new server. Last,
+# a window makes a refused press while no server runs, which rings the bell; the server starts,
+# and a refused press after the beep's pause must be heard. And under an address-space limit
+# (ulimit -v) just above what the window needs, where the sound library's memory pools do not
+# fit, a refused press must ring the bell and print nothing (not in a sanitizer build, whose
+# shadow memory needs more address space than any such limit leaves).
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
 # The presses are recorded on the tests' shared server (tools/test-server.sh) where it runs, at
-# PULSE_SERVER with QUELT_NULL_SINK=quelt_null; the restart, and else all, on a private server of
-# its own, on a socket in a private runtime directory with a private HOME and no system
-# configuration, stopped afterwards. Nothing of a desktop's sound server is touched.
+# PULSE_SERVER with QUELT_NULL_SINK=quelt_null, which the window is told of; the restarts, the
+# limit, and else all, on a private server of its own, on a socket in a private runtime
+# directory with a private HOME and no system configuration, stopped afterwards. The window
+# finds the private server as on a desktop, with no server named: its socket is in the window's
+# runtime folder, XDG_RUNTIME_DIR/pulse/native. Nothing of a desktop's sound server is touched.
 # (ctest --preset test -R app_beep_pulseaudio runs it with the shared X display and server.)
 set -euo pipefail
 
@@ -52,24 +59,27 @@ stop() {
   rm -rf "$work"
 }
 trap stop EXIT
-mkdir -m 0700 "$work/home" "$work/runtime"
+mkdir -m 0700 "$work/home" "$work/runtime" "$work/runtime/pulse"
 : > "$work/daemon.conf"
 : > "$work/client.conf"
-socket=$work/runtime/native
+socket=$work/runtime/pulse/native
 shared=()
 [[ ${QUELT_NULL_SINK:-} != quelt_null || -z ${PULSE_SERVER:-} ]] ||
   shared=("PULSE_SERVER=$PULSE_SERVER" "PULSE_CLIENTCONFIG=${PULSE_CLIENTCONFIG:-/dev/null}"
     "PULSE_COOKIE=${PULSE_COOKIE:-$work/cookie}")
-# Everything PulseAudio and its clients read points into the private directory.
+# What the window is not told: the private server it finds in its runtime folder.
+window_env=(-u PULSE_SERVER -u PULSE_RUNTIME_PATH)
+# Everything PulseAudio and its clients read points into the private directory. The server and
+# the tools that record it name the socket; the window does not.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export PULSE_RUNTIME_PATH=$work/runtime PULSE_STATE_PATH=$work/state
+export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_STATE_PATH=$work/state
 export PULSE_CONFIG=$work/daemon.conf PULSE_CLIENTCONFIG=$work/client.conf
 export PULSE_SERVER=unix:$socket
 unset PULSE_SINK PULSE_SOURCE PULSE_COOKIE
 
 # The window with one press; its standard error goes to the file $2.
 press() {
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$press" "$1" 2> "$2" || true
+  env "${window_env[@]}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$press" "$1" 2> "$2" || true
 }
 
 failed=0
@@ -110,8 +120,16 @@ start_server() {
     exit 1
   fi
 }
+# The private server, from here on: the window finds it in its runtime folder.
+private_server() {
+  export PULSE_SERVER=unix:$socket PULSE_CLIENTCONFIG=$work/client.conf
+  unset PULSE_COOKIE
+  window_env=(-u PULSE_SERVER -u PULSE_RUNTIME_PATH)
+  start_server
+}
 if ((${#shared[@]} > 0)); then
   export "${shared[@]}"
+  window_env=()
   echo "the presses on the shared server at $PULSE_SERVER"
 else
   start_server
@@ -166,41 +184,46 @@ record() {
   result "$raw" "$out" "$work/$what.stderr"
 }
 
-# One window through a restart of the server: a refused press on the first server; the server is
-# killed and started anew; the recording starts, and the second refused press is made.
+# The beep's pause after it found no server, in seconds, as app/system_beep.h has it.
+pause=3
+
+# One window through a stop of the server: a refused press on the first server ("again"), or
+# while none runs ("late"); the server is killed and started anew, for "late" the beep's pause
+# goes by; the recording starts, and the second refused press is made.
 record_again() {
-  local raw=$work/again.raw
-  mkfifo "$work/again.in"
-  CANBERRA_DRIVER=pulse press again "$work/again.stderr" < "$work/again.in" > "$work/again.out" &
+  local what=$1 raw=$work/$1.raw
+  mkfifo "$work/$what.in"
+  if [[ $what == late ]]; then
+    kill -KILL "$server_pid" 2> /dev/null || true
+    wait "$server_pid" 2> /dev/null || true
+  fi
+  CANBERRA_DRIVER=pulse press again "$work/$what.stderr" < "$work/$what.in" > "$work/$what.out" &
   local window_pid=$!
-  exec 3> "$work/again.in"
+  exec 3> "$work/$what.in"
   for _ in $(seq 200); do
-    grep -q '^pressed$' "$work/again.out" && break
+    grep -q '^pressed$' "$work/$what.out" && break
     sleep 0.05
   done
   kill -KILL "$server_pid" 2> /dev/null || true
   wait "$server_pid" 2> /dev/null || true
   start_server
+  if [[ $what == late ]]; then sleep "$pause.5"; fi
   start_recording "$raw"
   echo >&3
   exec 3>&-
   wait "$window_pid" || true
   stop_recording
-  result "$raw" "$(grep '^beeps=' "$work/again.out")" "$work/again.stderr"
+  result "$raw" "$(grep '^beeps=' "$work/$what.out")" "$work/$what.stderr"
 }
 
 # A sound "well above silence": a tenth of full scale, -20 dB. Silence on a null sink is 0;
 # "silent" allows the last bit.
 loud=3277
 quiet=1
-for what in refused move setup again; do
-  if [[ $what == again ]]; then
-    if ((${#shared[@]} > 0)); then
-      export PULSE_SERVER=unix:$socket PULSE_CLIENTCONFIG=$work/client.conf
-      unset PULSE_COOKIE
-      start_server
-    fi
-    record_again > "$work/$what.result"
+for what in refused move setup again late; do
+  if [[ $what == again || $what == late ]]; then
+    ((${#window_env[@]} > 0)) || private_server
+    record_again "$what" > "$work/$what.result"
   else
     record "$what" > "$work/$what.result"
   fi
@@ -219,6 +242,12 @@ for what in refused move setup again; do
         "needs $loud or more; fallbacks $fallbacks, needs 0)" >&2
       failed=1
     fi
+  elif [[ $what == late ]]; then
+    if ((level < loud || beeps != 2 || fallbacks != 1)); then
+      echo "FAIL: the refused press once the server had started was not heard (peak $level," \
+        "needs $loud or more; fallbacks $fallbacks, needs 1: the press without a server)" >&2
+      failed=1
+    fi
   elif ((level > quiet || beeps != 0)); then
     echo "FAIL: the $what press was not silent (peak $level, allowed $quiet)" >&2
     failed=1
@@ -229,4 +258,44 @@ for what in refused move setup again; do
     failed=1
   fi
 done
+# The window under an address-space limit of $2 MiB, with one press $1; its standard error goes
+# to the file $3. A window that hangs is ended after 30 seconds, and prints no result.
+press_limited() {
+  env "${window_env[@]}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 CANBERRA_DRIVER=pulse \
+    bash -c 'ulimit -v "$1" && exec timeout 30 "$2" "$3"' bash \
+    "$([[ $2 == unlimited ]] && echo unlimited || echo $(($2 * 1024)))" "$press" "$1" \
+    2> "$3" || true
+}
+
+if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then
+  echo "tight: skipped in a sanitizer build"
+else
+  # What the window prints with a move ("Continue" and a green stick, no beep) without a limit;
+  # then the smallest limit, in steps of 50 MiB, under which it takes the move printing nothing
+  # more (with less, Qt has no room for its threads), and 200 MiB more for the refused press:
+  # too little for the pools.
+  press_limited move unlimited "$work/tight-move.stderr" > /dev/null
+  limit=
+  for mib in $(seq 100 50 4000); do
+    if [[ $(press_limited move "$mib" "$work/tight.stderr") == "beeps=0 fallbacks=0" ]] &&
+      ! grep -qvxF -f "$work/tight-move.stderr" "$work/tight.stderr"; then
+      limit=$((mib + 200))
+      break
+    fi
+  done
+  if [[ -z $limit ]]; then
+    echo "FAIL: the window did not show under any address-space limit up to 4000 MiB" >&2
+    failed=1
+  else
+    out=$(press_limited refused "$limit" "$work/tight.stderr")
+    lines=$(grep -vxF -f "$work/tight-move.stderr" "$work/tight.stderr" | grep -c . || true)
+    echo "tight: under $limit MiB of address space $out, $lines more lines on standard error" \
+      "than without a beep"
+    if [[ $out != "beeps=1 fallbacks=1" ]] || ((lines != 0)); then
+      echo "FAIL: the refused press under the limit did not ring the bell quietly" >&2
+      sed 's/^/  stderr: /' "$work/tight.stderr" >&2
+      failed=1
+    fi
+  fi
+fi
 exit "$failed"

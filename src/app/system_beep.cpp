@@ -4,11 +4,14 @@
 #include "app/system_beep.h"
 
 #include <canberra.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <cstdio>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
 
 #include "app/out_of_memory.h"
 #include "app/sound_driver.h"
@@ -17,34 +20,51 @@ namespace quelt::app {
 
 namespace {
 
-[[noreturn]] void SoundOutOfMemory() { OutOfMemory("the sound library could not allocate"); }
-
-// Opens the context with standard error set aside: where memory is short, the PulseAudio library
-// prints a line for each memory pool it cannot map before the open fails, and the game's own
-// line is to be the only one. Whatever the open printed is passed on unless it ran out of memory.
-int OpenQuietly(ca_context* context) {
-  const int aside = memfd_create("quelt-sound-open", MFD_CLOEXEC);
-  const int saved = aside >= 0 ? dup(STDERR_FILENO) : -1;
-  std::fflush(stderr);
-  const bool setAside = saved >= 0 && dup2(aside, STDERR_FILENO) >= 0;
-  const int result = ca_context_open(context);
-  if (setAside) {
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    if (result != CA_ERROR_OOM) {
-      char buffer[4096];
-      ssize_t n = 0;
-      for (off_t at = 0; (n = pread(aside, buffer, sizeof buffer, at)) > 0; at += n) {
-        if (write(STDERR_FILENO, buffer, static_cast<size_t>(n)) != n) break;
-      }
+// True when the process could open a few more file descriptors. The PulseAudio library needs
+// several for one connection (a wake-up pipe, the socket, shared memory), and where it finds none
+// it prints a line and its open fails; so with fewer spare the sound system is left alone.
+bool HasSpareDescriptors() {
+  std::array<int, 16> spare{};
+  spare.fill(-1);
+  bool enough = true;
+  for (int& fd : spare) {
+    fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      enough = errno != EMFILE && errno != ENFILE;
+      break;
     }
   }
-  if (saved >= 0) close(saved);
-  if (aside >= 0) close(aside);
-  return result;
+  for (int fd : spare) {
+    if (fd >= 0) ::close(fd);
+  }
+  return enough;
+}
+
+// True when the address space has room for the memory pools of a connection: the PulseAudio
+// library maps one of 64 MiB for itself and the server's into it, and where they do not fit (an
+// address-space limit, ulimit -v) it prints a line for each that fails. Only address space is
+// taken, for a moment, no memory.
+bool HasRoomForPools() {
+  constexpr std::size_t kRoom = std::size_t{512} << 20;
+  void* room =
+      ::mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kRoom);
+  return true;
 }
 
 }  // namespace
+
+int SystemBeep::Checked(int result) {
+  if (result != CA_ERROR_OOM) return result;
+  // The sound library says CA_ERROR_OOM for more than memory: the PulseAudio library's main loop
+  // or context that it could not make for want of a file descriptor as well. Memory that has run
+  // out fails the game's own small allocation too.
+  void* probe = std::malloc(64 * 1024);
+  if (probe == nullptr) OutOfMemory("the sound library could not allocate");
+  std::free(probe);
+  return result;
+}
 
 SystemBeep::~SystemBeep() { Close(); }
 
@@ -54,29 +74,29 @@ void SystemBeep::Close() {
 }
 
 bool SystemBeep::Open() {
+  const Clock::time_point now = Clock::now();
+  if (now < nextOpen_) return false;
+  nextOpen_ = now + kRetryPause;
+  if (!HasSpareDescriptors() || !HasRoomForPools()) return false;
   ca_context* context = nullptr;
-  const int created = ca_context_create(&context);
-  if (created == CA_ERROR_OOM) SoundOutOfMemory();
-  if (created != CA_SUCCESS) return false;
-  ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Quelt", nullptr);
-  KeepAlsaAwayWithoutASoundCard(context);
-  const int opened = OpenQuietly(context);
-  if (opened == CA_ERROR_OOM) SoundOutOfMemory();
-  if (opened != CA_SUCCESS) {
+  if (Checked(ca_context_create(&context)) != CA_SUCCESS) return false;
+  if (!ChooseSoundDriver(context) ||
+      Checked(ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Quelt", nullptr)) !=
+          CA_SUCCESS ||
+      Checked(ca_context_open(context)) != CA_SUCCESS) {
     ca_context_destroy(context);
     return false;
   }
   context_ = context;
+  nextOpen_ = {};
   return true;
 }
 
 bool SystemBeep::Play() {
   if (context_ == nullptr && !Open()) return false;
   // The sound plays in the background; the call returns at once.
-  const int played = ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system",
-                                     CA_PROP_EVENT_DESCRIPTION, "Refused move", nullptr);
-  if (played == CA_ERROR_OOM) SoundOutOfMemory();
-  return played == CA_SUCCESS;
+  return Checked(ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system",
+                                 CA_PROP_EVENT_DESCRIPTION, "Refused move", nullptr)) == CA_SUCCESS;
 }
 
 void SystemBeep::Sound() {

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quelt developers
+#
+# The beep where no sound server can answer: refused presses in a window on the X display at DISPLAY (the tests'
+# shared Xvfb), each case
+# with a clean environment (env -i), a private home and runtime folder, and its own hostile
+# setting. In every case the presses ring the window system's bell, the window closes from
+# "Game", "Exit" and the program ends with status 0; the presses print nothing beyond what the
+# same window prints with a press that does not beep, and the sound library makes no folder or
+# link of the sound server's (traced with strace). Where no server is named, it does not even
+# try to connect; where a dead one is named, a flood of presses makes one attempt per pause.
+#
+#   tests/app/beep_quiet_test.sh PATH_TO_APP_BEEP_PRESS
+set -euo pipefail
+
+if (($# != 1)); then
+  echo "usage: $0 PATH_TO_APP_BEEP_PRESS" >&2
+  exit 2
+fi
+press=$(realpath "$1")
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "DISPLAY is not set: the window needs an X display" >&2
+  exit 2
+fi
+for tool in strace; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is not installed (tools/install-deps.sh installs it)" >&2
+    exit 2
+  fi
+done
+
+strace=$(command -v strace)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quelt-beep-quiet.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The beep's pause between attempts, in seconds, as app/system_beep.h has it.
+pause=3
+
+# Cases: "NAME|ULIMIT_N|PRESSES|MILLISECONDS_APART|ENVIRONMENT", the environment in words, with
+# @W@ for the case's folder. Every case also has DISPLAY, XAUTHORITY and QT_QPA_PLATFORM.
+cases=(
+  "no server|-|100|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run"
+  "XDG_RUNTIME_DIR a file|-|5|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/file"
+  "XDG_RUNTIME_DIR unset|-|5|0|HOME=@W@/home"
+  "HOME=/nonexistent, no XDG_RUNTIME_DIR|-|5|0|HOME=/nonexistent"
+  "ulimit -n 18|18|5|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run"
+  "ulimit -n 16|16|20|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run"
+  "a dead server named|-|100|40|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run PULSE_SERVER=unix:@W@/run/dead"
+  "a dead server named, ulimit -n 16|16|20|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run PULSE_SERVER=unix:@W@/run/dead"
+)
+# Another user's runtime folder needs root to make.
+if ((EUID == 0)); then
+  cases+=("XDG_RUNTIME_DIR another user's|-|5|0|HOME=@W@/home XDG_RUNTIME_DIR=@W@/foreign")
+fi
+
+# The sanitizers' options of a sanitizer build pass the clean environment; LeakSanitizer cannot
+# work under strace, so leaks are left to the other tests.
+sanitizer=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+if [[ -n ${UBSAN_OPTIONS:-} ]]; then sanitizer+=("UBSAN_OPTIONS=$UBSAN_OPTIONS"); fi
+export SANITIZER_WORDS=${sanitizer[*]}
+
+# Runs the press program in the case's environment on the X display and under strace: "$1" its arguments,
+# the limit $2, the environment words $3; standard output to $4.out, standard error to $4.err,
+# the trace to $4.trace.
+run() {
+  local args=$1 limit=$2 words=$3 to=$4
+  bash -c '
+    limit=$1 words=$2 to=$3 strace=$4
+    shift 4
+    [[ $limit == - ]] || ulimit -n "$limit"
+    # The trace leaves a program that the window starts (the session bus Qt may launch).
+    exec env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} QT_QPA_PLATFORM=xcb \
+      $words \
+      $SANITIZER_WORDS \
+      "$strace" -f -b execve -qq -o "$to.trace" \
+      -e trace=connect,mkdir,mkdirat,symlink,symlinkat "$@" > "$to.out" 2> "$to.err"
+  ' bash "$limit" "$words" "$to" "$strace" "$press" $args
+}
+
+# A sanitizer build checks memory with pipes of its own, and with no file descriptor left it
+# reports faults that are none; so the cases with a descriptor limit are left to other builds.
+sanitized=
+if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then sanitized=1; fi
+
+failed=0
+fail() {
+  echo "FAIL: $case_name: $*" >&2
+  failed=1
+}
+
+for row in "${cases[@]}"; do
+  IFS='|' read -r case_name limit presses apart words <<< "$row"
+  w=$work/$(tr -c 'a-zA-Z0-9\n' '-' <<< "$case_name")
+  mkdir -m 0700 "$w" "$w/home" "$w/run" "$w/foreign"
+  : > "$w/file"
+  if ((EUID == 0)); then chown 65534:65534 "$w/foreign"; fi
+  words=${words//@W@/$w}
+  if [[ -n $sanitized && $limit != - ]]; then
+    echo "$case_name: skipped in a sanitizer build"
+    continue
+  fi
+
+  # What the window prints in this setting without a beep: a press in Set-up.
+  status=0
+  run setup "$limit" "$words" "$w/setup" || status=$?
+  if ((status != 0)) || [[ $(cat "$w/setup.out") != "beeps=0 fallbacks=0" ]]; then
+    fail "the press in Set-up gave status $status and \"$(cat "$w/setup.out")\""
+    sed 's/^/  stderr: /' "$w/setup.err" >&2
+    continue
+  fi
+
+  start=$(date +%s%N)
+  status=0
+  run "flood $presses $apart" "$limit" "$words" "$w/flood" || status=$?
+  seconds=$((($(date +%s%N) - start + 999999999) / 1000000000))
+  out=$(cat "$w/flood.out")
+  # Lines printed beyond those of the press in Set-up.
+  extra=$(grep -vxF -f "$w/setup.err" "$w/flood.err" || true)
+  connects=$(grep -c 'connect(.*sun_path="[^"]*\(pulse\|dead\)' "$w/flood.trace" || true)
+  made=$(grep -E '^[0-9]+ +(mkdir|mkdirat|symlink|symlinkat)\(.*pulse.* = 0$' "$w/flood.trace" || true)
+  echo "$case_name: status $status, $out, $(grep -c . <<< "$extra" || true) more lines," \
+    "$connects connects to a sound server, $(grep -c . <<< "$made" || true) folders or links" \
+    "made by the sound library, in $seconds s"
+  [[ -s $w/flood.trace ]] || fail "strace wrote no trace"
+  ((status == 0)) || fail "status $status"
+  [[ $out == "beeps=$presses fallbacks=$presses exit=closed" ]] ||
+    fail "expected beeps=$presses fallbacks=$presses exit=closed"
+  if [[ -n $extra ]]; then
+    fail "the presses printed:"
+    sed 's/^/  /' <<< "$extra" >&2
+  fi
+  if [[ -n $made ]]; then
+    fail "the sound library made:"
+    sed 's/^/  /' <<< "$made" >&2
+  fi
+  case $case_name in
+    "a dead server named")
+      # One attempt at the first press, then at most one per pause.
+      if ((connects < 1 || connects > 1 + seconds / pause)); then
+        fail "$connects connects in $seconds s; 1 to $((1 + seconds / pause)) expected"
+      fi
+      ;;
+    *) ((connects == 0)) || fail "the sound library tried to connect $connects times" ;;
+  esac
+done
+exit "$failed"
