@@ -8,16 +8,14 @@
 # the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
 # a short fuzz run of the game core (build-fuzz/).
 #
-# The packages it installs are removed again when it ends, and nothing else;
-# QUELT_KEEP_TEST_PACKAGES=1 keeps them for the next run. Its last lines sum up what ran: each
-# stage with pass or FAIL, its time and its totals (the suites' counts, the fuzzer's executions),
-# and which stage failed, if one did.
+# The test packages stay installed (tools/install-deps.sh --test) for the next run;
+# apt-get purge --autoremove quelt-build-deps, as root or through sudo, removes them again. Its
+# last lines sum up what ran: each stage with pass or FAIL, its time and its totals (the suites'
+# counts, the fuzzer's executions), and which stage failed, if one did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
 jobs=$(nproc)
 
-installed=$(mktemp "${TMPDIR:-/tmp}/quelt-test-packages.XXXXXX")
 logs=$(mktemp -d "${TMPDIR:-/tmp}/quelt-test-logs.XXXXXX")
 started=$SECONDS
 
@@ -107,12 +105,6 @@ summary() {
 finish() {
   local rc=$?
   trap - EXIT
-  if [[ ${QUELT_KEEP_TEST_PACKAGES:-0} == 1 && -s $installed ]]; then
-    echo "keeping the packages this run installed: $(cut -d' ' -f1 "$installed" | tr '\n' ' ')"
-  else
-    quelt_remove_recorded "$installed" || rc=1
-  fi
-  rm -f "$installed"
   summary
   rm -rf "$logs"
   exit "$rc"
@@ -121,7 +113,7 @@ trap finish EXIT
 trap 'exit 130' INT TERM
 
 stage_deps() {
-  QUELT_INSTALLED_RECORD=$installed bash tools/install-deps.sh --test
+  bash tools/install-deps.sh --test
 }
 
 # The desktop-session suites (Xvfb, weston, PulseAudio) are required here, not only added when
