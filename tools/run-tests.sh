@@ -4,9 +4,9 @@
 #
 # Installs what the tests need, builds Quelt with every test, benchmark and tool in build-test/
 # (warnings are errors) and runs every test suite: the normal build (on the offscreen platform
-# and under Xvfb), whole games under valgrind, the Debian package built, installed and started,
-# the same suites again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
-# a short fuzz run of the game core (build-fuzz/).
+# and under Xvfb), whole games under valgrind, the Debian package built and its autopkgtest run
+# in a throwaway system, the same suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), and a short fuzz run of the game core (build-fuzz/).
 #
 # The test packages stay installed (tools/install-deps.sh --test) for the next run;
 # apt-get purge --autoremove quelt-build-deps, as root or through sudo, removes them again. Its
@@ -26,7 +26,7 @@ declare -A title=(
   [deps]="the test packages installed"
   [build]="test build and its suites"
   [valgrind]="whole games under valgrind's memcheck"
-  [package]="the Debian package, built, installed and started"
+  [package]="the Debian package, built, checked and its autopkgtest run"
   [asan]="AddressSanitizer and UndefinedBehaviorSanitizer build and its suites"
   [fuzz]="fuzzing the game core"
 )
