@@ -11,8 +11,8 @@
 #                                  pkg.quelt.test-command, and the package's own test suites)
 #
 # mk-build-deps turns that list into one local package, quelt-build-deps, and apt installs it
-# with what it depends on, so that apt records those as installed for it and nothing else.
-# When everything is installed already it does nothing. As root, or a user through sudo,
+# with what it depends on, which apt marks as installed automatically, for that package. When
+# everything is installed already it does nothing. As root, or a user through sudo,
 #
 #   apt-get purge --autoremove quelt-build-deps
 #
@@ -20,11 +20,20 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
+usage() {
+  echo "usage: $0 [--test]"
+  echo "  installs debian/control's Build-Depends to build and play the game, with --test also"
+  echo "  to run every test; apt-get purge --autoremove quelt-build-deps removes them again"
+}
 case ${1:-} in
   "") profiles=nocheck,pkg.quelt.play ;;
   --test) profiles=pkg.quelt.test-command ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
   *)
-    echo "usage: $0 [--test]" >&2
+    usage >&2
     exit 2
     ;;
 esac
