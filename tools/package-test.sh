@@ -114,12 +114,13 @@ cp -r debian "$tests_source/"
 results=$work/autopkgtest
 # autopkgtest drives the system through chroot while mmdebstrap holds it, with /dev, /proc and
 # /sys mounted inside, in mount and process namespaces of its own; the null output throws the
-# system away afterwards. Its trace goes to RESULTS/log, shown when the test fails.
+# system away afterwards. What they print, and autopkgtest's log, are shown when the test fails.
 if ! QUELT_DEB=$deb QUELT_TESTS=$tests_source QUELT_RESULTS=$results \
   mmdebstrap --quiet --mode=unshare --variant=apt \
   --customize-hook='autopkgtest --quiet --output-dir="$QUELT_RESULTS" "$QUELT_DEB" "$QUELT_TESTS/" -- chroot "$1"' \
-  "$release" /dev/null "${sources[@]}"; then
-  tail -60 "$results/log" >&2 || true
+  "$release" /dev/null "${sources[@]}" > "$work/autopkgtest.out" 2>&1; then
+  tail -40 "$work/autopkgtest.out" >&2
+  tail -40 "$results/log" >&2 || true
   fail "autopkgtest failed: $(cat "$results/summary" 2> /dev/null || echo "no summary")"
 fi
 cat "$results/installed-game-stdout"
