@@ -12,7 +12,9 @@
 #   tools/package-test.sh [OUT_DIR, default build-test/package]
 #
 # Every tool keeps its temporary files in a folder of this run's own in OUT_DIR (TMPDIR), which
-# goes when the test ends.
+# goes when the test ends. It runs as root, or as a user with subordinate ids in /etc/subuid and
+# /etc/subgid (adduser gives every new user a range), whom mmdebstrap's unshare mode maps to
+# root inside the throwaway system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-test/package}
