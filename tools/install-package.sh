@@ -7,11 +7,18 @@
 # apt-get remove quelt (through sudo as a user) takes the game away again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
 
-quelt_as_root "installing the package needs root" true
-bash tools/install-deps.sh --package
+as_root=()
+if ((EUID != 0)); then
+  if ! command -v sudo > /dev/null; then
+    echo "quelt: installing the package needs root; run this as root or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+# What building needs, without the test suites' packages.
+bash tools/install-deps.sh
 deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
   DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" bash tools/build-package.sh build-deb | tail -1)
 echo "installing $deb"
-quelt_as_root "installing the package needs root" apt-get install -o DPkg::Lock::Timeout=300 "$deb"
+"${as_root[@]}" apt-get install -o DPkg::Lock::Timeout=300 "$deb"

@@ -5,24 +5,23 @@
 # Installs what the tests need, builds Quelt with every test, benchmark and tool in build-test/
 # (the CMake preset "test": warnings are errors) and runs every test: the normal build's (on the
 # offscreen platform, on X11, on Wayland and with a sound server), whole games under valgrind,
-# the Debian package built, installed and started, the same tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer (preset "asan", build-asan/), and a short fuzz run of the game
-# core (presets "fuzz" and "fuzz-asan", build-fuzz/ and build-fuzz-asan/).
+# the Debian package built and its autopkgtest run in a throwaway system, the same tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (preset "asan", build-asan/), and a
+# short fuzz run of the game core (presets "fuzz" and "fuzz-asan", build-fuzz/ and
+# build-fuzz-asan/).
 #
-# The packages it installs are removed again when it ends, and nothing else;
-# QUELT_KEEP_TEST_PACKAGES=1 keeps them for the next run. Every tool it runs has a private
-# temporary folder (TMPDIR), removed at the end. Its last lines sum up what ran: each stage with
-# pass or FAIL, its time and its totals (the tests that ran in each build, from CTest's JUnit
-# report; the programs and errors under memcheck; the fuzzer's executions), and which stage
-# failed, if one did. A stage whose totals cannot be read fails.
+# The test packages stay installed (tools/install-deps.sh --test) for the next run;
+# apt-get purge --autoremove quelt-build-deps, as root or through sudo, removes them again. Every
+# tool it runs has a private temporary folder (TMPDIR), removed at the end. Its last lines sum up
+# what ran: each stage with pass or FAIL, its time and its totals (the tests that ran in each
+# build, from CTest's JUnit report; the programs and errors under memcheck; the fuzzer's
+# executions), and which stage failed, if one did. A stage whose totals cannot be read fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/packages.sh
 jobs=$(nproc)
 
 TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/quelt-test.XXXXXX")
 export TMPDIR
-installed=$(mktemp "$TMPDIR/quelt-test-packages.XXXXXX")
 logs=$(mktemp -d "$TMPDIR/quelt-test-logs.XXXXXX")
 started=$SECONDS
 
@@ -33,7 +32,7 @@ declare -A title=(
   [deps]="the test packages installed"
   [build]="test build and its suites"
   [valgrind]="whole games under valgrind's memcheck"
-  [package]="the Debian package, built, installed and started"
+  [package]="the Debian package, built, checked and its autopkgtest run"
   [asan]="AddressSanitizer and UndefinedBehaviorSanitizer build and its suites"
   [fuzz]="fuzzing the game core"
 )
@@ -78,6 +77,21 @@ memcheck_totals() {
   figure=$read
 }
 
+# Sets figure to the autopkgtest tests and their results, from the "autopkgtest: NAME RESULT"
+# lines of tools/package-test.sh in LOG; fails if it has none.
+package_totals() {
+  local read
+  read=$(awk '
+    /^autopkgtest: [^ ]+ +[A-Z]+/ { tests++; results[$3]++ }
+    END {
+      if (!tests) exit 1
+      line = tests " autopkgtest tests:"
+      for (r in results) line = line " " results[r] " " r
+      print line
+    }' "$1") || return 1
+  figure=$read
+}
+
 # Sets figure to the fuzzer's executions from its final statistics in LOG; fails if it has none.
 fuzz_totals() {
   local runs
@@ -100,6 +114,7 @@ run_stage() {
   case $stage in
     build | asan) read_figures=ctest_totals ;;
     valgrind) read_figures=memcheck_totals ;;
+    package) read_figures=package_totals ;;
     fuzz) read_figures=fuzz_totals ;;
   esac
   if [[ -n $read_figures ]]; then
@@ -148,12 +163,6 @@ finish() {
   local rc=$?
   trap - EXIT
   stop_test_servers || rc=1
-  if [[ ${QUELT_KEEP_TEST_PACKAGES:-0} == 1 && -s $installed ]]; then
-    echo "keeping the packages this run installed: $(cut -d' ' -f1 "$installed" | tr '\n' ' ')"
-  else
-    quelt_remove_recorded "$installed" || rc=1
-  fi
-  rm -f "$installed"
   summary
   rm -rf "$TMPDIR"
   exit "$rc"
@@ -162,7 +171,7 @@ trap finish EXIT
 trap 'exit 130' INT TERM
 
 stage_deps() {
-  QUELT_INSTALLED_RECORD=$installed bash tools/install-deps.sh --test
+  bash tools/install-deps.sh --test
 }
 
 # A build and its tests through the CMake presets of that name, CTest's report in

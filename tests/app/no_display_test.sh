@@ -95,7 +95,8 @@ import socket, sys, time
 held = []
 while True:
     s = socket.socket(socket.AF_UNIX)
-    s.connect("/tmp/.X11-unix/X" + sys.argv[1])
+    # The abstract socket, as Xlib takes it first: it is there as soon as the server is.
+    s.connect("\0/tmp/.X11-unix/X" + sys.argv[1])
     s.sendall(b"l\0\x0b\0\0\0\0\0\0\0\0\0")
     reply = s.recv(8)
     if not reply or reply[0] != 1:
