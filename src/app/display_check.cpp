@@ -14,10 +14,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QList>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWindow>
 #include <QtGlobal>
 #include <atomic>
@@ -291,6 +293,32 @@ struct Attempt {
   std::string wrote;
 };
 
+// The platforms Qt tried, each from the plugin loader's messages that ended it: one each, but
+// from Qt 6.5 on the loader precedes the information that it found the "xcb" plugin and could
+// not load it with a warning of its own (about a library the plugin needs), so that a found
+// "xcb" ends with a warning and an information, one more message than the platform. None
+// where the messages do not make up the list.
+std::optional<std::vector<Attempt>> AttemptsOf(const std::vector<std::string>& tried,
+                                               const std::vector<Attempt>& ended) {
+  const bool xcbWarnsFirst = QLibraryInfo::version() >= QVersionNumber(6, 5, 0);
+  std::vector<Attempt> attempts;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    if (next >= ended.size()) return std::nullopt;
+    Attempt attempt = ended.at(next++);
+    const std::size_t platformsLeft = tried.size() - i - 1;
+    if (xcbWarnsFirst && tried.at(i) == "xcb" && !attempt.found && next < ended.size() &&
+        ended.at(next).found && ended.size() - next > platformsLeft) {
+      // What the platform said and its libraries wrote before the warning counts with it.
+      const Attempt& information = ended.at(next++);
+      attempt = {true, attempt.spoke || information.spoke, attempt.wrote + information.wrote};
+    }
+    attempts.push_back(std::move(attempt));
+  }
+  if (next != ended.size()) return std::nullopt;
+  return attempts;
+}
+
 enum class Phase { kStarting, kExposing, kPlaying };
 
 struct Held {
@@ -299,7 +327,7 @@ struct Held {
   std::atomic<Phase> phase = Phase::kPlaying;
   std::vector<HeldMessage> messages;
   Settings settings;
-  // Qt's attempts, one for each platform of the list that gave up.
+  // What the plugin loader said as each platform of the list gave up (see AttemptsOf).
   std::vector<Attempt> attempts;
   bool spoke = false;
   // Standard error set aside during the start, and where the current attempt's part begins.
@@ -408,16 +436,15 @@ std::string WaylandCause(const Settings& s) {
 [[noreturn]] void RefuseFailedStart(const Held& h, const QString& fatal) {
   const Settings& s = h.settings;
   const std::vector<std::string> tried = PlatformNames(s.platforms);
-  if (h.attempts.size() != tried.size()) {
-    Refuse("cannot open a window: Qt says " + Quoted(fatal.trimmed().toStdString()));
-  }
+  const std::optional<std::vector<Attempt>> attempts = AttemptsOf(tried, h.attempts);
+  if (!attempts) Refuse("cannot open a window: Qt says " + Quoted(fatal.trimmed().toStdString()));
   std::vector<std::string> causes;
   bool x11 = false;
   bool wayland = false;
   bool refused = false;
   for (std::size_t i = 0; i < tried.size(); ++i) {
     const std::string& name = tried[i];
-    const Attempt& attempt = h.attempts[i];
+    const Attempt& attempt = attempts->at(i);
     if (!attempt.found) {
       causes.push_back("Qt's " + Quoted(name) + " platform is not installed" +
                        (IsWayland(name) ? " (Debian's package qt6-wayland)" : ""));
@@ -520,8 +547,9 @@ void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     // No platform runs yet: Qt is trying them in turn.
     if (type == QtFatalMsg) RefuseFailedStart(h, text);
     if (category == "qt.qpa.plugin" && (type == QtInfoMsg || type == QtWarningMsg)) {
-      // Qt's plugin loader ends each platform it tried in vain with one message: information
-      // where the plugin was found, a warning where it was not.
+      // Qt's plugin loader ends each platform it tried in vain with information where the
+      // plugin was found, a warning where it was not (and from 6.5 on a warning before the
+      // information for "xcb").
       h.attempts.push_back({type == QtInfoMsg, h.spoke, AsideText(h, h.asideFrom)});
       h.spoke = false;
       h.asideFrom = AsideSize(h);

@@ -25,8 +25,9 @@
 // is stopped and continued (Ctrl+Z, a debugger) does not count the time it stood still.
 // The check follows Qt by the category and type of its messages, never by their words: Qt's
 // plugin loader ends each platform it tried in vain with one message in "qt.qpa.plugin"
-// (information where the plugin was found, a warning where it was not), and a platform that
-// could not reach its display says something of its own before that. When Qt gives up (its
+// (information where the plugin was found, a warning where it was not; from Qt 6.5 on, a found
+// "xcb" plugin gets a warning before its information), and a platform that could not reach its
+// display says something of its own before that. When Qt gives up (its
 // fatal message), the game prints one line that says what is missing for each platform: the X
 // display, the Wayland compositor, the plugin, or memory (the plugin found but not loaded under
 // an address-space limit). An X server that answered and refused the game (no or a wrong
