@@ -54,7 +54,9 @@ if ! wait_for 60 shell '"ready"' 2> /dev/null; then
 fi
 # The shell starts in its overview, and may show it again once its start is over; the desktop
 # itself is where the game shows.
-overview='imports.ui.main.overview'
+# The shell's own modules: its D-Bus code's Main (GNOME Shell 45 on gives its modules no
+# imports.ui), or imports.ui.main where that is missing.
+overview='(typeof Main === "object" ? Main : imports.ui.main).overview'
 leave_overview() {
   wait_for 30 shell "$overview.hide();
     $overview.visible || $overview.animationInProgress ? null : 'gone'" ||

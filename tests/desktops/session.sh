@@ -22,13 +22,17 @@ export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home XDG_CONFIG_HOME=$runtime/home
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM \
   XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
 
+# A check run in a command substitution fails in a subshell: the mark in the runtime directory
+# carries its failure to the suite's end.
 fail() {
   echo "FAIL: $*" >&2
   failed=1
+  : > "$runtime/failed"
 }
 
 finish() {
   local pid
+  [[ ! -e $runtime/failed ]] || failed=1
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill -TERM "$pid" 2> /dev/null || true
@@ -49,6 +53,7 @@ finish() {
     done
   fi
   rm -rf "$runtime"
+  ((!failed)) || exit 1
 }
 trap finish EXIT
 
@@ -93,14 +98,14 @@ requires() {
 }
 
 # Waits up to $1 seconds for the command that follows to succeed.
+# Counted by the clock, not by tries: a command that is slow to fail does not stretch the wait.
 wait_for() {
-  local seconds=$1
+  local deadline=$((SECONDS + $1))
   shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" > /dev/null 2>&1 && return 0
+  until "$@" > /dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # A session bus and a system bus of the suite's own: the desktops' compositors ask the system bus
@@ -144,7 +149,11 @@ start_game() {
   game=$!
   started "$game"
 }
+# A line begins with its time, and, from libwayland 1.23 on, the queue it was read on; libwayland
+# names an object "xdg_toplevel@35" up to 1.22 and "xdg_toplevel#35" from 1.23 on.
 kProtocolLine='^\[ *[0-9]+\.[0-9]+\] '
+kProtocolQueue='(\{[^}]*\} +)?'
+kObject='[@#][0-9]+'
 game_protocol() { grep -E "$kProtocolLine" "$runtime/game-stderr" || true; }
 game_errors() { grep -vE "$kProtocolLine" "$runtime/game-stderr" || true; }
 
@@ -156,7 +165,7 @@ kTitle='Quelt v1.00'
 check_protocol() {
   local protocol made toplevel requests min max title
   protocol=$(game_protocol)
-  made='-> xdg_surface@[0-9]+\.get_toplevel\(new id (xdg_toplevel@[0-9]+)\)'
+  made="-> xdg_surface$kObject\\.get_toplevel\\(new id (xdg_toplevel$kObject)\\)"
   toplevel=$(grep -oE -e "$made" <<< "$protocol" | tail -n1 || true)
   if [[ ! $toplevel =~ $made ]]; then
     fail "the game's protocol log holds no top-level window the suite can read"
@@ -180,9 +189,12 @@ check_protocol() {
 }
 
 # The game's X11 window on display $1: prints its id, or fails where there is not exactly one.
+# The game's own (its _NET_WM_PID): mutter 44 on draws X11 title bars in windows of another
+# client that carry the same title.
 x11_window() {
   local ids
-  ids=$(DISPLAY=$1 xdotool search --onlyvisible --name "^${kTitle//./\\.}\$" 2> /dev/null || true)
+  ids=$(DISPLAY=$1 xdotool search --all --onlyvisible --pid "$game" \
+    --name "^${kTitle//./\\.}\$" 2> /dev/null || true)
   if (($(wc -w <<< "$ids") != 1)); then
     fail "the display shows $(wc -w <<< "$ids") windows titled \"$kTitle\", not one"
     return
