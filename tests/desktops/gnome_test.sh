@@ -137,6 +137,7 @@ echo "maximise from the window manager: before $before, after $after"
 
 if [[ $mode == x11 ]]; then
   x11_maximise "$display" "$wid"
+  x11_fullscreen "$display" "$wid"
 else
   # The pointer presses where the toolkit's title bar has its resizing left edge, double-clicks
   # the middle of the title bar and clicks its maximise button: 30 pixels tall, the button 18

@@ -140,6 +140,7 @@ echo "maximise from KWin: before $before, after $after"
 
 if [[ $mode == x11 ]]; then
   x11_maximise "$display" "$wid"
+  x11_fullscreen "$display" "$wid"
 else
   check_protocol > /dev/null
 fi

@@ -204,7 +204,9 @@ x11_window() {
 
 # What the window $2 on display $1 tells the window manager and what the window manager allows
 # it: one fixed size (WM_NORMAL_HINTS, printed as "WIDTH HEIGHT", checked against the window's
-# own), and no maximise or resize among _NET_WM_ALLOWED_ACTIONS.
+# own), and no maximise or resize among _NET_WM_ALLOWED_ACTIONS. KWin 6 offers any window
+# _NET_WM_ACTION_FULLSCREEN, its fixed size or not (KWin 5 did not): a request to fill the
+# screen, `x11_fullscreen`, shows whether the window takes it.
 check_x11_window() {
   local hints min max actions size
   hints=$(DISPLAY=$1 xprop -id "$2" WM_NORMAL_HINTS)
@@ -219,7 +221,7 @@ check_x11_window() {
   actions=$(DISPLAY=$1 xprop -id "$2" _NET_WM_ALLOWED_ACTIONS)
   [[ $actions == *_NET_WM_ACTION_CLOSE* ]] ||
     fail "the window manager tells no allowed actions the suite can read: $actions"
-  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE FULLSCREEN; do
+  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     [[ $actions != *_NET_WM_ACTION_$action* ]] ||
       fail "the window manager allows the window _NET_WM_ACTION_$action"
   done
@@ -234,14 +236,20 @@ x11_geometry() {
 
 # Asks the window manager to maximise the window, as a pager or a keyboard shortcut does
 # (_NET_WM_STATE), and says whether the window kept its place and size and is not maximised.
-x11_maximise() {
+x11_maximise() { x11_ask "$1" "$2" maximise maximized_vert,maximized_horz MAXIMIZED; }
+# The same with a request to fill the screen.
+x11_fullscreen() { x11_ask "$1" "$2" fullscreen fullscreen FULLSCREEN; }
+# Asks for the states $4 by the name $3, and fails where the window took one named $5.
+x11_ask() {
   local before after state
   before=$(x11_geometry "$1" "$2")
-  DISPLAY=$1 wmctrl -i -r "$2" -b add,maximized_vert,maximized_horz
+  DISPLAY=$1 wmctrl -i -r "$2" -b "add,$4"
   sleep 1.5
   after=$(x11_geometry "$1" "$2")
   state=$(DISPLAY=$1 xprop -id "$2" _NET_WM_STATE)
-  echo "X11 maximise request (_NET_WM_STATE): the window was at $before, is at $after"
-  [[ $after == "$before" ]] || fail "a maximise request moved or resized the window"
-  [[ $state != *MAXIMIZED* ]] || fail "a maximise request left the window maximised: $state"
+  [[ $state == *"_NET_WM_STATE(ATOM) ="* ]] ||
+    fail "the window tells no state the suite can read: $state"
+  echo "X11 $3 request (_NET_WM_STATE): the window was at $before, is at $after"
+  [[ $after == "$before" ]] || fail "a $3 request moved or resized the window"
+  [[ $state != *_NET_WM_STATE_$5* ]] || fail "a $3 request left the window in it: $state"
 }
