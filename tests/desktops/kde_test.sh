@@ -109,8 +109,8 @@ if [[ $mode == wayland ]]; then
   size=$(check_protocol)
   echo "the game fixed its size at ${size:-nothing}"
   # KWin draws the title bar: the game asked it to, and draws no frame of its own.
-  game_protocol |
-    grep -qE "$kProtocolLine${kProtocolQueue}zxdg_toplevel_decoration_v1$kObject\\.configure\\(2\\)" ||
+  decorated="zxdg_toplevel_decoration_v1$kObject\\.configure\\(2\\)"
+  game_protocol | grep -qE "$kProtocolLine$kProtocolQueue$decorated" ||
     fail "KWin did not take on the window's title bar (no server-side decoration)"
   [[ $size == "$buffer_width $buffer_height" ]] ||
     fail "KWin's window is $buffer_width by $buffer_height, not the size the game fixed" \
