@@ -149,8 +149,8 @@ start_game() {
   game=$!
   started "$game"
 }
-# A line begins with its time, and, from libwayland 1.23 on, the queue it was read on; libwayland
-# names an object "xdg_toplevel@35" up to 1.22 and "xdg_toplevel#35" from 1.23 on.
+# A line begins with its time, and, with libwayland 1.23 (Debian 13), the queue it was read on;
+# libwayland 1.21 (Debian 12) names an object "xdg_toplevel@35", 1.23 "xdg_toplevel#35".
 kProtocolLine='^\[ *[0-9]+\.[0-9]+\] '
 kProtocolQueue='(\{[^}]*\} +)?'
 kObject='[@#][0-9]+'
