@@ -54,7 +54,9 @@ if ! wait_for 60 shell '"ready"' 2> /dev/null; then
 fi
 # The shell starts in its overview, and may show it again once its start is over; the desktop
 # itself is where the game shows.
-overview='imports.ui.main.overview'
+# The shell's own modules: its D-Bus code's Main (GNOME Shell 45 on gives its modules no
+# imports.ui), or imports.ui.main where that is missing.
+overview='(typeof Main === "object" ? Main : imports.ui.main).overview'
 leave_overview() {
   wait_for 30 shell "$overview.hide();
     $overview.visible || $overview.animationInProgress ? null : 'gone'" ||
@@ -135,6 +137,7 @@ echo "maximise from the window manager: before $before, after $after"
 
 if [[ $mode == x11 ]]; then
   x11_maximise "$display" "$wid"
+  x11_fullscreen "$display" "$wid"
 else
   # The pointer presses where the toolkit's title bar has its resizing left edge, double-clicks
   # the middle of the title bar and clicks its maximise button: 30 pixels tall, the button 18

@@ -58,8 +58,11 @@ kwin() {
     echo "KWin loaded no script: $id" >&2
     return 1
   fi
-  gdbus call --session -d org.kde.KWin -o "/${BASH_REMATCH[1]}" -m org.kde.kwin.Script.run \
-    > /dev/null
+  # KWin 6 puts the script at /Scripting/ScriptN, KWin 5 at /N.
+  id=${BASH_REMATCH[1]}
+  gdbus call --session -d org.kde.KWin -o "/Scripting/Script$id" -m org.kde.kwin.Script.run \
+    > /dev/null 2>&1 ||
+    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run > /dev/null || true
   wait_for 10 grep -aq "^js: $name: " "$runtime/kwin.log" || true
   sed -n "s/^js: $name: //p" "$runtime/kwin.log"
   gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript \
@@ -68,7 +71,9 @@ kwin() {
 
 # KWin's view of the game's window: "X Y WIDTH HEIGHT BUFFER_WIDTH BUFFER_HEIGHT maximizable
 # resizable", the first four its frame on the screen; a Wayland window's buffer is its content.
-window='workspace.clientList().filter(c => c.caption === "Quelt v1.00")'
+# KWin 6 lists its windows with windowList(), KWin 5 with clientList().
+window='(workspace.windowList ? workspace.windowList() : workspace.clientList())
+  .filter(c => c.caption === "Quelt v1.00")'
 view() {
   kwin "const cs = $window;
     if (cs.length !== 1) print(cs.length + ' windows');
@@ -104,7 +109,8 @@ if [[ $mode == wayland ]]; then
   size=$(check_protocol)
   echo "the game fixed its size at ${size:-nothing}"
   # KWin draws the title bar: the game asked it to, and draws no frame of its own.
-  game_protocol | grep -qE '^\[ *[0-9.]+\] zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' ||
+  decorated="zxdg_toplevel_decoration_v1$kObject\\.configure\\(2\\)"
+  game_protocol | grep -qE "$kProtocolLine$kProtocolQueue$decorated" ||
     fail "KWin did not take on the window's title bar (no server-side decoration)"
   [[ $size == "$buffer_width $buffer_height" ]] ||
     fail "KWin's window is $buffer_width by $buffer_height, not the size the game fixed" \
@@ -123,7 +129,9 @@ before=$(placed)
 [[ $(kwin "$window.forEach(c => c.setMaximize(true, true)); print('asked');") == asked ]] ||
   fail "KWin's script did not ask to maximise the window"
 sleep 1
-[[ $(kwin "workspace.activeClient = ${window}[0]; workspace.slotWindowMaximize();
+[[ $(kwin "const w = ${window}[0];
+  if ('activeWindow' in workspace) workspace.activeWindow = w; else workspace.activeClient = w;
+  workspace.slotWindowMaximize();
   print('asked');") == asked ]] || fail "KWin's script did not maximise the active window"
 sleep 1.5
 after=$(placed)
@@ -132,6 +140,7 @@ echo "maximise from KWin: before $before, after $after"
 
 if [[ $mode == x11 ]]; then
   x11_maximise "$display" "$wid"
+  x11_fullscreen "$display" "$wid"
 else
   check_protocol > /dev/null
 fi

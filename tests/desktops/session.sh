@@ -22,13 +22,17 @@ export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home XDG_CONFIG_HOME=$runtime/home
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM \
   XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
 
+# A check run in a command substitution fails in a subshell: the mark in the runtime directory
+# carries its failure to the suite's end.
 fail() {
   echo "FAIL: $*" >&2
   failed=1
+  : > "$runtime/failed"
 }
 
 finish() {
   local pid
+  [[ ! -e $runtime/failed ]] || failed=1
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill -TERM "$pid" 2> /dev/null || true
@@ -49,6 +53,7 @@ finish() {
     done
   fi
   rm -rf "$runtime"
+  ((!failed)) || exit 1
 }
 trap finish EXIT
 
@@ -93,14 +98,14 @@ requires() {
 }
 
 # Waits up to $1 seconds for the command that follows to succeed.
+# Counted by the clock, not by tries: a command that is slow to fail does not stretch the wait.
 wait_for() {
-  local seconds=$1
+  local deadline=$((SECONDS + $1))
   shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" > /dev/null 2>&1 && return 0
+  until "$@" > /dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # A session bus and a system bus of the suite's own: the desktops' compositors ask the system bus
@@ -144,7 +149,11 @@ start_game() {
   game=$!
   started "$game"
 }
+# A line begins with its time, and, with libwayland 1.23 (Debian 13), the queue it was read on;
+# libwayland 1.21 (Debian 12) names an object "xdg_toplevel@35", 1.23 "xdg_toplevel#35".
 kProtocolLine='^\[ *[0-9]+\.[0-9]+\] '
+kProtocolQueue='(\{[^}]*\} +)?'
+kObject='[@#][0-9]+'
 game_protocol() { grep -E "$kProtocolLine" "$runtime/game-stderr" || true; }
 game_errors() { grep -vE "$kProtocolLine" "$runtime/game-stderr" || true; }
 
@@ -156,7 +165,7 @@ kTitle='Quelt v1.00'
 check_protocol() {
   local protocol made toplevel requests min max title
   protocol=$(game_protocol)
-  made='-> xdg_surface@[0-9]+\.get_toplevel\(new id (xdg_toplevel@[0-9]+)\)'
+  made="-> xdg_surface$kObject\\.get_toplevel\\(new id (xdg_toplevel$kObject)\\)"
   toplevel=$(grep -oE -e "$made" <<< "$protocol" | tail -n1 || true)
   if [[ ! $toplevel =~ $made ]]; then
     fail "the game's protocol log holds no top-level window the suite can read"
@@ -180,9 +189,12 @@ check_protocol() {
 }
 
 # The game's X11 window on display $1: prints its id, or fails where there is not exactly one.
+# The game's own (its _NET_WM_PID): mutter 44 on draws X11 title bars in windows of another
+# client that carry the same title.
 x11_window() {
   local ids
-  ids=$(DISPLAY=$1 xdotool search --onlyvisible --name "^${kTitle//./\\.}\$" 2> /dev/null || true)
+  ids=$(DISPLAY=$1 xdotool search --all --onlyvisible --pid "$game" \
+    --name "^${kTitle//./\\.}\$" 2> /dev/null || true)
   if (($(wc -w <<< "$ids") != 1)); then
     fail "the display shows $(wc -w <<< "$ids") windows titled \"$kTitle\", not one"
     return
@@ -192,7 +204,9 @@ x11_window() {
 
 # What the window $2 on display $1 tells the window manager and what the window manager allows
 # it: one fixed size (WM_NORMAL_HINTS, printed as "WIDTH HEIGHT", checked against the window's
-# own), and no maximise or resize among _NET_WM_ALLOWED_ACTIONS.
+# own), and no maximise or resize among _NET_WM_ALLOWED_ACTIONS. KWin 6 offers any window
+# _NET_WM_ACTION_FULLSCREEN, its fixed size or not (KWin 5 did not): a request to fill the
+# screen, `x11_fullscreen`, shows whether the window takes it.
 check_x11_window() {
   local hints min max actions size
   hints=$(DISPLAY=$1 xprop -id "$2" WM_NORMAL_HINTS)
@@ -207,7 +221,7 @@ check_x11_window() {
   actions=$(DISPLAY=$1 xprop -id "$2" _NET_WM_ALLOWED_ACTIONS)
   [[ $actions == *_NET_WM_ACTION_CLOSE* ]] ||
     fail "the window manager tells no allowed actions the suite can read: $actions"
-  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE FULLSCREEN; do
+  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     [[ $actions != *_NET_WM_ACTION_$action* ]] ||
       fail "the window manager allows the window _NET_WM_ACTION_$action"
   done
@@ -222,14 +236,20 @@ x11_geometry() {
 
 # Asks the window manager to maximise the window, as a pager or a keyboard shortcut does
 # (_NET_WM_STATE), and says whether the window kept its place and size and is not maximised.
-x11_maximise() {
+x11_maximise() { x11_ask "$1" "$2" maximise maximized_vert,maximized_horz MAXIMIZED; }
+# The same with a request to fill the screen.
+x11_fullscreen() { x11_ask "$1" "$2" fullscreen fullscreen FULLSCREEN; }
+# Asks for the states $4 by the name $3, and fails where the window took one named $5.
+x11_ask() {
   local before after state
   before=$(x11_geometry "$1" "$2")
-  DISPLAY=$1 wmctrl -i -r "$2" -b add,maximized_vert,maximized_horz
+  DISPLAY=$1 wmctrl -i -r "$2" -b "add,$4"
   sleep 1.5
   after=$(x11_geometry "$1" "$2")
   state=$(DISPLAY=$1 xprop -id "$2" _NET_WM_STATE)
-  echo "X11 maximise request (_NET_WM_STATE): the window was at $before, is at $after"
-  [[ $after == "$before" ]] || fail "a maximise request moved or resized the window"
-  [[ $state != *MAXIMIZED* ]] || fail "a maximise request left the window maximised: $state"
+  [[ $state == *"_NET_WM_STATE(ATOM) ="* ]] ||
+    fail "the window tells no state the suite can read: $state"
+  echo "X11 $3 request (_NET_WM_STATE): the window was at $before, is at $after"
+  [[ $after == "$before" ]] || fail "a $3 request moved or resized the window"
+  [[ $state != *_NET_WM_STATE_$5* ]] || fail "a $3 request left the window in it: $state"
 }
