@@ -36,7 +36,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 QUELT = None
 BUS_LAUNCHER = None
@@ -184,6 +184,19 @@ class Servers:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def atspi_role(role):
+    """The role a name such as "push button" stands for. Roles are compared by number: the
+    names libatspi gives them change between releases (at-spi2-core 2.56 reads a push button as
+    "button"), their numbers do not."""
+    if isinstance(role, Atspi.Role):
+        return role
+    return getattr(Atspi.Role, role.upper().replace(" ", "_"))
+
+
+def role_text(role):
+    return role if isinstance(role, str) else Atspi.role_get_name(role)
+
+
 def walk(node):
     yield node
     for i in range(node.childCount):
@@ -270,7 +283,7 @@ class Game:
 
     def find(self, role, name=None, description=None, under=None):
         for node in walk(under if under is not None else self.app):
-            if node.getRoleName() != role:
+            if node.getRole() != atspi_role(role):
                 continue
             if name is not None and node.name != name:
                 continue
@@ -282,8 +295,8 @@ class Game:
     def get(self, role, name=None, description=None, under=None):
         node = self.find(role, name, description, under)
         if node is None:
-            raise AssertionError("no %s named %r%s" % (role, name, "" if description is None
-                                                       else " described %r" % description))
+            described = "" if description is None else " described %r" % description
+            raise AssertionError("no %s named %r%s" % (role_text(role), name, described))
         return node
 
     def board(self):
@@ -294,7 +307,7 @@ class Game:
         board = self.find("image", "Board")
         for i in range(board.childCount if board is not None else 0):
             child = board.getChildAtIndex(i)
-            if child.getRoleName() == "image":
+            if child.getRole() == Atspi.Role.IMAGE:
                 return child
         return None
 
@@ -432,7 +445,7 @@ class AccessibilityTest(unittest.TestCase):
         heard = []
 
         def hear(event):
-            heard.append((event.type, event.source.getRoleName(), event.source.name,
+            heard.append((event.type, event.source.getRole(), event.source.name,
                           event.source.description))
 
         listener = game.pyatspi.Registry
@@ -443,15 +456,16 @@ class AccessibilityTest(unittest.TestCase):
             # Stick 13 and stick 150 are the two free sides of the cell in row 0, column 3:
             # Blue's stick passes the turn, and Yellow's closes the cell.
             self.click_stick(game, 13)
-            wait_until(lambda: ("object:property-change:accessible-name", "image",
+            wait_until(lambda: ("object:property-change:accessible-name", Atspi.Role.IMAGE,
                                 "Yellow to move", "") in heard,
                        START_SECONDS, "the turn passing to Yellow to be announced")
             self.click_stick(game, 150)
-            wait_until(lambda: ("object:property-change:accessible-name", "label", "1",
+            wait_until(lambda: ("object:property-change:accessible-name", Atspi.Role.LABEL, "1",
                                 "Yellow's score") in heard,
                        START_SECONDS, "Yellow's new score to be announced")
-            wait_until(lambda: ("object:property-change:accessible-description", "image",
-                                "Board", "Blue 0, Yellow 1, 130 free sticks left") in heard,
+            wait_until(lambda: ("object:property-change:accessible-description",
+                                Atspi.Role.IMAGE, "Board",
+                                "Blue 0, Yellow 1, 130 free sticks left") in heard,
                        START_SECONDS, "the board's new description to be announced")
             state = game.state()
             self.assertEqual((state["Blue's score"], state["Yellow's score"]), ("0", "1"))
@@ -484,7 +498,7 @@ class AccessibilityTest(unittest.TestCase):
                 before = game.state()
                 targets = self.out_of_reach(game, phase)
                 for key in list(targets):
-                    with self.subTest(phase=phase, control=key):
+                    with self.subTest(phase=phase, control=(role_text(key[0]),) + key[1:]):
                         if not game.alive():
                             game.stop()
                             game = reach(phase)
@@ -500,17 +514,18 @@ class AccessibilityTest(unittest.TestCase):
                             if not game.alive():
                                 break
                         self.assertTrue(game.alive(), "pressing %s %r: %s"
-                                        % (key[0], key[1], game.ending()))
+                                        % (role_text(key[0]), key[1], game.ending()))
                         after = game.state()
                         if after != before:
                             game.stop()
                             game = reach(phase)
                         self.assertEqual(after, before, "pressing %s %r changed the game"
-                                         % key[:2])
-                        self.assertFalse(offered, "%s %r offers %s" % (key[0], key[1],
+                                         % (role_text(key[0]), key[1]))
+                        self.assertFalse(offered, "%s %r offers %s" % (role_text(key[0]), key[1],
                                                                        offered))
                         print("  pressed %s %r in %s: no action offered, the game runs on, "
-                              "unchanged" % (key[0], key[1][:40], phase), file=sys.stderr)
+                              "unchanged" % (role_text(key[0]), key[1][:40], phase),
+                              file=sys.stderr)
                 # Input from outside ends nothing and prints nothing.
                 self.assertEqual(game.output(), "")
             finally:
@@ -520,15 +535,17 @@ class AccessibilityTest(unittest.TestCase):
         """The controls of the phase's table and every one the tree shows hidden or greyed,
         other than a menu's items, which a player opens the menu to reach."""
         game.fresh()
-        found = dict.fromkeys((role, name, None) for role, name in OUT_OF_REACH[phase])
+        found = dict.fromkeys((atspi_role(role), name, None)
+                              for role, name in OUT_OF_REACH[phase])
         yes = game.pyatspi
         for node in walk(game.app):
-            role = node.getRoleName()
-            if role in ("application", "popup menu") or action_names(node) is None:
+            role = node.getRole()
+            if (role in (Atspi.Role.APPLICATION, Atspi.Role.POPUP_MENU)
+                    or action_names(node) is None):
                 continue
             node_states = states(node)
             greyed = yes.STATE_SENSITIVE not in node_states
-            hidden = yes.STATE_VISIBLE not in node_states and role != "menu item"
+            hidden = yes.STATE_VISIBLE not in node_states and role != Atspi.Role.MENU_ITEM
             if greyed or hidden:
                 # The description tells the two score labels apart.
                 found[(role, node.name, node.description or None)] = None
