@@ -55,6 +55,12 @@ QFont InformalFont(int pixelSize) {
   return BoldFont({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")}, pixelSize);
 }
 
+void AnnounceTextChange(QWidget* control) {
+  if (!control->accessibleName().isEmpty()) return;
+  QAccessibleEvent changed(control, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
 PlainLabel::PlainLabel(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,12 +70,7 @@ void PlainLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
-  // Read as a label, the text is the label's name: a screen reader hears the new score as it
-  // would hear a QLabel's new text.
-  if (accessibleName().isEmpty()) {
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
+  AnnounceTextChange(this);
 }
 
 void PlainLabel::setColour(const QColor& colour) {

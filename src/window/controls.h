@@ -29,6 +29,10 @@ void PaintSunkenEdge(QPainter& painter, const QRect& outer);
 // window moved to a screen of another density is drawn sharp there.
 qreal PixelRatioOf(const QPainter& painter);
 
+// Tells a screen reader that `control`'s text, which it reads as the control's name, has changed,
+// as Qt tells it of a QLabel's new text; a control with a name of its own keeps that name.
+void AnnounceTextChange(QWidget* control);
+
 // Whether a painter began on its control. Where Qt gives the control no paint engine (a display
 // it cannot paint on, no memory for the window's picture) the control draws nothing, and the
 // game says so once, in its logging category "quelt.window.paint".

@@ -3,7 +3,6 @@
 
 #include "window/help_panel.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
@@ -42,10 +41,7 @@ void HelpLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
-  if (accessibleName().isEmpty()) {
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
+  AnnounceTextChange(this);
 }
 
 void HelpLabel::paintEvent(QPaintEvent* /*event*/) {

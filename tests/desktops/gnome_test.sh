@@ -170,10 +170,5 @@ else
   check_protocol > /dev/null
 fi
 
-kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
-errors=$(game_errors)
-if [[ -n $errors ]]; then
-  fail "the game printed on standard error:"
-  sed 's/^/  stderr: /' <<< "$errors" >&2
-fi
+game_still_quiet
 exit "$failed"

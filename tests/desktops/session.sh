@@ -157,6 +157,17 @@ kObject='[@#][0-9]+'
 game_protocol() { grep -E "$kProtocolLine" "$runtime/game-stderr" || true; }
 game_errors() { grep -vE "$kProtocolLine" "$runtime/game-stderr" || true; }
 
+# Fails where the game has ended by itself or printed anything beyond its protocol log.
+game_still_quiet() {
+  local errors
+  kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
+  errors=$(game_errors)
+  if [[ -n $errors ]]; then
+    fail "the game printed on standard error:"
+    sed 's/^/  stderr: /' <<< "$errors" >&2
+  fi
+}
+
 kTitle='Quelt v1.00'
 
 # The game's own requests for its newest top-level Wayland window: prints "WIDTH HEIGHT", the
