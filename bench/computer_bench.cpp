@@ -41,7 +41,7 @@ struct Product {
   // The computer's whole turn on the board as it finds it, Yellow to move.
   static void Reply(const StickBoard& sticks, RandomSource& random) {
     Position position = testing::PositionOn(sticks);
-    ComputerTurn(position, random);
+    PlayComputerTurn(position, random);
     benchmark::DoNotOptimize(position.sticks);
   }
 };
@@ -164,7 +164,7 @@ std::uint64_t PlaySelf(Product) {
   std::uint64_t digest = 0;
   while (ConfirmLastMove(position.sticks, digest)) {
     position.player = Player::Yellow;
-    ComputerTurn(position, random);
+    PlayComputerTurn(position, random);
   }
   return digest;
 }

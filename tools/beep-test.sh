@@ -2,30 +2,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
-# The beep with and without a sound server, the game's window on the X display at DISPLAY.
+# The beep with a sound server that plays, one that goes and comes back, one that hangs and one
+# that never answers, the game's window on the X display at DISPLAY.
 #
-# First, on a machine without a sound card, before any server runs: a refused press must ring
-# the window system's bell instead and print nothing on standard error, whichever backend the
-# sound library would pick (CANBERRA_DRIVER unset, or naming ALSA's backend, as where it is the
-# only one installed).
-#
-# Then, on a PulseAudio server whose only sink is the null sink quelt_null, it runs the window
+# On a PulseAudio server whose only sink is the null sink quelt_null, it runs the window
 # with the sound library's PulseAudio backend, records the sink's monitor while one press is
 # made and prints the recording's peak. A refused press (a black border stick after "Continue")
 # must sound well above silence; a move (a green stick) and a press in Set-up (the board
 # disabled) must stay silent. Then one window makes a refused press, the server is killed and
 # started anew, and the window's next refused press must be heard from the new server. Last,
 # a window makes a refused press while no server runs, which rings the bell; the server starts,
-# and a refused press after the beep's pause must be heard. And under an address-space limit
-# (ulimit -v) just above what the window needs, where the sound library's memory pools do not
-# fit, a refused press must ring the bell and print nothing (not in a sanitizer build, whose
-# shadow memory needs more address space than any such limit leaves).
+# and a refused press after the beep's pause must be heard. Then the window must open its "Game"
+# menu at once after a refused press while the server it played on stands stopped (SIGSTOP), and
+# while PULSE_SERVER names a socket that takes the connection and never answers; nothing may be
+# printed on standard error in any case.
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
 # The presses are recorded on the tests' shared server (tools/test-server.sh) where it runs, at
 # PULSE_SERVER with QUELT_NULL_SINK=quelt_null, which the window is told of; the restarts, the
-# limit, and else all, on a private server of its own, on a socket in a private runtime
+# stopped server, and else all, on a private server of its own, on a socket in a private runtime
 # directory with a private HOME and no system configuration, stopped afterwards. The window
 # finds the private server as on a desktop, with no server named: its socket is in the window's
 # runtime folder, XDG_RUNTIME_DIR/pulse/native. Nothing of a desktop's sound server is touched.
@@ -83,25 +79,6 @@ press() {
 }
 
 failed=0
-if compgen -G '/dev/snd/controlC*' > /dev/null; then
-  echo "without a server: skipped, this machine has a sound card"
-else
-  for driver in unset alsa; do
-    if [[ $driver == unset ]]; then
-      out=$(unset CANBERRA_DRIVER && press refused "$work/stderr")
-    else
-      out=$(CANBERRA_DRIVER=$driver press refused "$work/stderr")
-    fi
-    echo "without a server, CANBERRA_DRIVER $driver: $out," \
-      "$(wc -l < "$work/stderr") lines on standard error"
-    if [[ $out != "beeps=1 fallbacks=1" || -s $work/stderr ]]; then
-      echo "FAIL: the refused press did not fall back to the bell quietly" >&2
-      sed 's/^/  stderr: /' "$work/stderr" >&2
-      failed=1
-    fi
-  done
-fi
-
 # Starts the private server and waits until it answers.
 start_server() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
@@ -166,12 +143,12 @@ stop_recording() {
   recorder_pid=
 }
 
-# "PEAK SAMPLES BEEPS FALLBACKS STDERR_LINES" of the recording $1, the press's output $2 and its
-# standard error in the file $3.
+# "PEAK SAMPLES BEEPS STDERR_LINES" of the recording $1, the press's output $2 and its standard
+# error in the file $3.
 result() {
   local beeps=${2#beeps=}
   beeps=${beeps%% *}
-  echo "$(peak "$1") $beeps ${2##*fallbacks=} $(wc -l < "$3")"
+  echo "$(peak "$1") $beeps $(wc -l < "$3")"
 }
 
 # Records the null sink while the window makes one press; prints its result.
@@ -227,25 +204,25 @@ for what in refused move setup again late; do
   else
     record "$what" > "$work/$what.result"
   fi
-  read -r level samples beeps fallbacks lines < "$work/$what.result"
+  read -r level samples beeps lines < "$work/$what.result"
   seconds=$(python3 -c "print(f'{$samples / 44100:.1f}')")
   echo "$what: peak $level of 32767 over ${seconds} s recorded; beeps $beeps," \
-    "fallbacks $fallbacks, $lines lines on standard error"
+    "$lines lines on standard error"
   if [[ $what == refused ]]; then
-    if ((level < loud || beeps != 1 || fallbacks != 0)); then
+    if ((level < loud || beeps != 1)); then
       echo "FAIL: the refused press was not heard (peak $level, needs $loud or more)" >&2
       failed=1
     fi
   elif [[ $what == again ]]; then
-    if ((level < loud || beeps != 2 || fallbacks != 0)); then
+    if ((level < loud || beeps != 2)); then
       echo "FAIL: the refused press after the server's restart was not heard (peak $level," \
-        "needs $loud or more; fallbacks $fallbacks, needs 0)" >&2
+        "needs $loud or more)" >&2
       failed=1
     fi
   elif [[ $what == late ]]; then
-    if ((level < loud || beeps != 2 || fallbacks != 1)); then
+    if ((level < loud || beeps != 2)); then
       echo "FAIL: the refused press once the server had started was not heard (peak $level," \
-        "needs $loud or more; fallbacks $fallbacks, needs 1: the press without a server)" >&2
+        "needs $loud or more)" >&2
       failed=1
     fi
   elif ((level > quiet || beeps != 0)); then
@@ -258,44 +235,54 @@ for what in refused move setup again late; do
     failed=1
   fi
 done
-# The window under an address-space limit of $2 MiB, with one press $1; its standard error goes
-# to the file $3. A window that hangs is ended after 30 seconds, and prints no result.
-press_limited() {
-  env "${window_env[@]}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 CANBERRA_DRIVER=pulse \
-    bash -c 'ulimit -v "$1" && exec timeout 30 "$2" "$3"' bash \
-    "$([[ $2 == unlimited ]] && echo unlimited || echo $(($2 * 1024)))" "$press" "$1" \
-    2> "$3" || true
-}
-
-if ldd "$press" 2> /dev/null | grep -q 'lib\(a\|ub\)san\.so'; then
-  echo "tight: skipped in a sanitizer build"
-else
-  # What the window prints with a move ("Continue" and a green stick, no beep) without a limit;
-  # then the smallest limit, in steps of 50 MiB, under which it takes the move printing nothing
-  # more (with less, Qt has no room for its threads), and 200 MiB more for the refused press:
-  # too little for the pools.
-  press_limited move unlimited "$work/tight-move.stderr" > /dev/null
-  limit=
-  for mib in $(seq 100 50 4000); do
-    if [[ $(press_limited move "$mib" "$work/tight.stderr") == "beeps=0 fallbacks=0" ]] &&
-      ! grep -qvxF -f "$work/tight-move.stderr" "$work/tight.stderr"; then
-      limit=$((mib + 200))
-      break
-    fi
-  done
-  if [[ -z $limit ]]; then
-    echo "FAIL: the window did not show under any address-space limit up to 4000 MiB" >&2
-    failed=1
-  else
-    out=$(press_limited refused "$limit" "$work/tight.stderr")
-    lines=$(grep -vxF -f "$work/tight-move.stderr" "$work/tight.stderr" | grep -c . || true)
-    echo "tight: under $limit MiB of address space $out, $lines more lines on standard error" \
-      "than without a beep"
-    if [[ $out != "beeps=1 fallbacks=1" ]] || ((lines != 0)); then
-      echo "FAIL: the refused press under the limit did not ring the bell quietly" >&2
-      sed 's/^/  stderr: /' "$work/tight.stderr" >&2
-      failed=1
-    fi
+# A window whose sound server stops answering: a refused press, then, once the server stands
+# stopped ("stopped") or with a server that never answered ("silent"), a second refused press
+# and the "Game" menu, which must open within a second.
+answers() {
+  local what=$1 out
+  mkfifo "$work/$what.in"
+  if [[ $what == silent ]]; then
+    python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+held = []
+while True:
+    held.append(s.accept()[0])' "$work/silent" &
+    local silent_pid=$!
+    for _ in $(seq 100); do
+      [[ -S $work/silent ]] && break
+      sleep 0.05
+    done
+    window_env=(PULSE_SERVER=unix:$work/silent)
   fi
-fi
+  CANBERRA_DRIVER=pulse press answers "$work/$what.stderr" < "$work/$what.in" > "$work/$what.out" &
+  local window_pid=$!
+  exec 3> "$work/$what.in"
+  for _ in $(seq 200); do
+    grep -q '^pressed$' "$work/$what.out" && break
+    sleep 0.05
+  done
+  [[ $what == stopped ]] && kill -STOP "$server_pid"
+  echo >&3
+  exec 3>&-
+  local status=0
+  wait "$window_pid" || status=$?
+  if [[ $what == stopped ]]; then kill -CONT "$server_pid"; else kill "$silent_pid"; fi
+  out=$(grep '^beeps=' "$work/$what.out" || true)
+  echo "$what: $out, $(wc -l < "$work/$what.stderr") lines on standard error"
+  if ((status != 0)) || [[ -z $out ]]; then
+    echo "FAIL: with the server $what, the window did not open its menu within a second" >&2
+    failed=1
+  fi
+  if [[ -s $work/$what.stderr ]]; then
+    echo "FAIL: with the server $what, the press printed on standard error:" >&2
+    sed 's/^/  stderr: /' "$work/$what.stderr" >&2
+    failed=1
+  fi
+}
+((${#window_env[@]} > 0)) || private_server
+answers stopped
+answers silent
 exit "$failed"

@@ -7,6 +7,8 @@
 #include "app/quelt_application.h"
 #include "app/system_beep.h"
 #include "first_frame_probe.h"
+#include "game/game.h"
+#include "game/random_source.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -15,7 +17,9 @@ int main(int argc, char* argv[]) {
   quelt::bench::FirstFrameProbe probe;
   if (!quelt::bench::Stay(argc, argv)) app.installEventFilter(&probe);
   quelt::app::SystemBeep beep;
-  quelt::window::Form1 form(beep);
+  quelt::TimeSeededRandom random;
+  quelt::Game game(random);
+  quelt::window::Form1 form(game, beep);
   form.show();
   return app.exec();
 }

@@ -75,7 +75,8 @@ int main(int argc, char* argv[]) {
   quelt::testing::ScriptedRandom random;
   SilentBeep beep;
   const double unbuilt = HeapKilobytes();
-  quelt::window::Form1 form(beep, random);
+  quelt::Game game(random);
+  quelt::window::Form1 form(game, beep);
   const double built = HeapKilobytes();
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) Stop("the window was never exposed");
@@ -110,14 +111,14 @@ int main(int argc, char* argv[]) {
 
   before = after;
   // Presses in the middle of sticks from all over the board, so both players claim cells.
-  for (auto free = quelt::testing::FreeSticks(form.game().sticks()); !free.empty();
-       free = quelt::testing::FreeSticks(form.game().sticks())) {
+  for (auto free = quelt::testing::FreeSticks(game.sticks()); !free.empty();
+       free = quelt::testing::FreeSticks(game.sticks())) {
     const QRect stick = quelt::window::StickRect(free.at(free.size() * 7 / 13));
     const QPoint middle = quelt::window::BoardView::BoardToWidget(stick.center());
     QTest::mouseClick(board, Qt::LeftButton, {}, middle);
-    if (quelt::testing::FreeSticks(form.game().sticks()) == free) Stop("a press drew no stick");
+    if (quelt::testing::FreeSticks(game.sticks()) == free) Stop("a press drew no stick");
   }
-  if (form.game().Score(quelt::Player::Yellow) == 0) Stop("Yellow claimed no cell");
+  if (game.Score(quelt::Player::Yellow) == 0) Stop("Yellow claimed no cell");
   after = HeapKilobytes();
   Report("game", after - before, {"yellow_token.png"}, dense);
 

@@ -1,26 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 
-#include "app/display_check.h"
-#include "app/out_of_memory.h"
 #include "app/quelt_application.h"
+#include "app/start_check.h"
 #include "app/system_beep.h"
 #include "app/title_bars.h"
+#include "game/game.h"
+#include "game/random_source.h"
 #include "window/form1.h"
 
-int main(int argc, char* argv[]) {
-  quelt::app::EndOnOutOfMemory();
-  // One line and status 1 where no window can open on a desktop.
-  quelt::app::DisplayCheck displayCheck(argc, argv);
-  quelt::app::QueltApplication app(argc, argv);
-  displayCheck.Passed();
+// The game reads no command line: Qt is given the program's name alone, so that no argument can
+// choose a platform, a display or a style.
+int main() {
+  using namespace quelt;
+  if (const auto refusal = app::RefusedSettings()) return app::Refuse(*refusal);
+  int argc = 1;
+  char name[] = "quelt";
+  char* argv[] = {name, nullptr};
+  app::OpeningPlatform opening;
+  app::QueltApplication application(argc, argv);
+  opening.Opened();
+  if (const auto refusal = app::RefusedScreens()) return app::Refuse(*refusal);
   // Ties the window to the installed desktop entry, so desktops show its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quelt.Quelt"));
-  quelt::app::SystemBeep beep;
-  quelt::window::Form1 form(beep);
+
+  app::SystemBeep beep;
+  TimeSeededRandom random;
+  Game game(random);
+  window::Form1 form(game, beep);
   // Where the desktop draws no title bar the window draws its own, with no maximise and no edges
   // to resize by: the toolkit's stand-in would offer both.
-  if (!quelt::app::DesktopDrawsTitleBars()) form.DrawTitleBar();
+  if (!app::DesktopDrawsTitleBars()) form.DrawTitleBar();
   form.show();
-  return app.exec();
+  return application.exec();
 }

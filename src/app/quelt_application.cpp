@@ -6,17 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <new>
-
-#include "app/out_of_memory.h"
 
 namespace quelt::app {
 
 bool QueltApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quelt: internal error: %s\n", error.what());
   } catch (...) {

@@ -4,8 +4,7 @@
 // The game's application object: Qt's, plus the game's policy for a programming error (an
 // index outside its array, a 16-bit overflow) thrown from an event handler. Qt cannot carry an
 // exception through its event loop, so the error is reported in one line on standard error and
-// the program ends at once with a failing status, before anything runs on a broken state. A
-// failed allocation (std::bad_alloc) ends it with the out-of-memory line (app/out_of_memory.h).
+// the program ends at once with a failing status, before anything runs on a broken state.
 #pragma once
 
 #include <QApplication>

@@ -4,111 +4,143 @@
 #include "app/system_beep.h"
 
 #include <canberra.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <array>
-#include <cerrno>
-#include <cstdlib>
-
-#include "app/out_of_memory.h"
-#include "app/sound_driver.h"
+#include <QMetaObject>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 
 namespace quelt::app {
 
 namespace {
 
-// True when the process could open a few more file descriptors. The PulseAudio library needs
-// several for one connection (a wake-up pipe, the socket, shared memory), and where it finds none
-// it prints a line and its open fails; so with fewer spare the sound system is left alone.
-bool HasSpareDescriptors() {
-  std::array<int, 16> spare{};
-  spare.fill(-1);
-  bool enough = true;
-  for (int& fd : spare) {
-    fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      enough = errno != EMFILE && errno != ENFILE;
-      break;
-    }
-  }
-  for (int fd : spare) {
-    if (fd >= 0) ::close(fd);
-  }
-  return enough;
-}
+using Clock = std::chrono::steady_clock;
 
-// True when the address space has room for the memory pools of a connection: the PulseAudio
-// library maps one of 64 MiB for itself and the server's into it, and where they do not fit (an
-// address-space limit, ulimit -v) it prints a line for each that fails. Only address space is
-// taken, for a moment, no memory.
-bool HasRoomForPools() {
-  constexpr std::size_t kRoom = std::size_t{512} << 20;
-  void* room =
-      ::mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (room == MAP_FAILED) return false;
-  ::munmap(room, kRoom);
-  return true;
-}
+// How long the end of the game waits for a sound thread that is still in the sound library.
+constexpr std::chrono::milliseconds kLongestWaitAtEnd{500};
+
+void RingBell() { QApplication::beep(); }
+
+// The sound library's context, on the sound thread alone.
+class EventSound {
+ public:
+  EventSound() = default;
+  ~EventSound() { Close(); }
+  EventSound(const EventSound&) = delete;
+  EventSound& operator=(const EventSound&) = delete;
+
+  // Plays the bell's event sound; false when it cannot. A server that went since the context
+  // was opened (stopped or restarted) may have another in its place: a context opened anew
+  // reaches that, once.
+  bool Play() {
+    const bool wasOpen = context_ != nullptr;
+    if (PlayOnce()) return true;
+    if (!wasOpen) return false;
+    Close();
+    return PlayOnce();
+  }
+
+ private:
+  bool PlayOnce() {
+    if (context_ == nullptr && !Open()) return false;
+    return ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system",
+                           CA_PROP_EVENT_DESCRIPTION, "Refused move", nullptr) == CA_SUCCESS;
+  }
+
+  bool Open() {
+    if (ca_context_create(&context_) != CA_SUCCESS) return false;
+    if (ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Quelt", nullptr) ==
+            CA_SUCCESS &&
+        ca_context_open(context_) == CA_SUCCESS) {
+      return true;
+    }
+    Close();
+    return false;
+  }
+
+  void Close() {
+    if (context_ != nullptr) ca_context_destroy(context_);
+    context_ = nullptr;
+  }
+
+  ca_context* context_ = nullptr;
+};
 
 }  // namespace
 
-int SystemBeep::Checked(int result) {
-  if (result != CA_ERROR_OOM) return result;
-  // The sound library says CA_ERROR_OOM for more than memory: the PulseAudio library's main loop
-  // or context that it could not make for want of a file descriptor as well. Memory that has run
-  // out fails the game's own small allocation too.
-  void* probe = std::malloc(64 * 1024);
-  if (probe == nullptr) OutOfMemory("the sound library could not allocate");
-  std::free(probe);
-  return result;
-}
+struct SystemBeep::Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool requested = false;  // a beep waits for the thread
+  bool busy = false;       // the thread is in the sound library
+  bool stopping = false;   // the game ends
+  bool stopped = false;    // the thread is done
+  Clock::time_point quietUntil{};
+};
 
-SystemBeep::~SystemBeep() { Close(); }
+SystemBeep::SystemBeep() : shared_(std::make_shared<Shared>()) {}
 
-void SystemBeep::Close() {
-  if (context_ != nullptr) ca_context_destroy(context_);
-  context_ = nullptr;
-}
-
-bool SystemBeep::Open() {
-  const Clock::time_point now = Clock::now();
-  if (now < nextOpen_) return false;
-  nextOpen_ = now + kRetryPause;
-  if (!HasSpareDescriptors() || !HasRoomForPools()) return false;
-  ca_context* context = nullptr;
-  if (Checked(ca_context_create(&context)) != CA_SUCCESS) return false;
-  if (!ChooseSoundDriver(context) ||
-      Checked(ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Quelt", nullptr)) !=
-          CA_SUCCESS ||
-      Checked(ca_context_open(context)) != CA_SUCCESS) {
-    ca_context_destroy(context);
-    return false;
+SystemBeep::~SystemBeep() {
+  if (!thread_.joinable()) return;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stopping = true;
+  shared_->changed.notify_all();
+  // A sound server that hangs keeps the thread in the library: the game ends all the same, and
+  // the thread keeps what it shares until the process is gone.
+  const bool stopped =
+      shared_->changed.wait_for(lock, kLongestWaitAtEnd, [this] { return shared_->stopped; });
+  lock.unlock();
+  if (stopped) {
+    thread_.join();
+  } else {
+    thread_.detach();
   }
-  context_ = context;
-  nextOpen_ = {};
-  return true;
-}
-
-bool SystemBeep::Play() {
-  if (context_ == nullptr && !Open()) return false;
-  // The sound plays in the background; the call returns at once.
-  return Checked(ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system",
-                                 CA_PROP_EVENT_DESCRIPTION, "Refused move", nullptr)) == CA_SUCCESS;
 }
 
 void SystemBeep::Sound() {
-  if (Play()) return;
-  // The sound server may have gone since the context was opened, and another may run now (a
-  // restarted one): a context opened anew reaches it.
-  if (context_ != nullptr) {
-    Close();
-    if (Play()) return;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->busy && !shared_->requested && Clock::now() >= shared_->quietUntil) {
+      try {
+        if (!thread_.joinable()) thread_ = std::thread(RunSoundThread, shared_);
+        shared_->requested = true;
+        shared_->changed.notify_all();
+        return;
+      } catch (const std::system_error&) {
+        // No thread to spare: the bell.
+      }
+    }
   }
-  ++fallbacks_;
-  QApplication::beep();
+  RingBell();
+}
+
+void SystemBeep::RunSoundThread(const std::shared_ptr<Shared>& shared) {
+  {
+    EventSound sound;
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+      shared->changed.wait(lock, [&shared] { return shared->requested || shared->stopping; });
+      if (shared->stopping) break;
+      shared->requested = false;
+      shared->busy = true;
+      lock.unlock();
+      const bool played = sound.Play();
+      lock.lock();
+      shared->busy = false;
+      if (!played) {
+        shared->quietUntil = Clock::now() + kRetryPause;
+        // The bell rings on the window's thread, while the application is sure to be there:
+        // the game's end waits for this lock before it goes on.
+        if (!shared->stopping) {
+          QMetaObject::invokeMethod(QCoreApplication::instance(), RingBell, Qt::QueuedConnection);
+        }
+      }
+    }
+  }  // the lock, then the context, go
+  const std::lock_guard lock(shared->mutex);
+  shared->stopped = true;
+  shared->changed.notify_all();
 }
 
 }  // namespace quelt::app

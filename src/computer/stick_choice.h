@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The computer opponent's reasoning, which always plays Yellow: pure functions over a read-only
-// board. The game's turn claims every cell it can, then draws the stick chosen here, the one
-// that lets the opponent claim the fewest cells, chosen at random among equals.
+// The computer's choice of stick, once its capture pass is done (computer/computer_turn.h): pure
+// functions over a read-only board. It takes the stick that lets the opponent claim the fewest
+// cells, chosen at random among equals.
 #pragma once
 
 #include <array>

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "computer/stick_choice.h"
+#include "computer/computer_turn.h"
 
 namespace quelt {
 
@@ -44,27 +44,14 @@ int DrawAndClaim(Position& position, StickIndex s, StickState drawnAs, Player pl
 
 }  // namespace
 
-void ComputerTurn(Position& position, RandomSource& random) {
-  // The capture pass: every free stick that closes a cell is drawn and its cells go to Yellow,
-  // in index order, scan after scan until a scan draws nothing.
-  for (bool drew = true; drew;) {
-    drew = false;
-    for (StickIndex s = 0; s < kSlotCount; ++s) {
-      if (position.sticks.GetStickState(s) == StickState::Free &&
-          ClosingCount(position.sticks, s) > 0) {
-        DrawAndClaim(position, s, StickState::Drawn, Player::Yellow);
-        drew = true;
-      }
-    }
-  }
-  // Then the stick that gives Blue the fewest cells, shown as the last move (none when the
-  // board is full), and Blue's turn.
-  const StickIndex chosen = ChooseComputerStick(position.sticks, random.Next());
-  if (chosen >= 0) position.sticks.SetStickState(chosen, StickState::LastMove);
+void PlayComputerTurn(Position& position, RandomSource& random) {
+  const ComputerMove move = ComputerTurn(position.sticks, random.Next());
+  for (StickIndex s : move.captures) DrawAndClaim(position, s, StickState::Drawn, Player::Yellow);
+  if (move.chosen >= 0) position.sticks.SetStickState(move.chosen, StickState::LastMove);
   position.player = Player::Blue;
 }
 
-Game::Game(GameObserver& observer, RandomSource& random) : observer_(observer), random_(random) {
+Game::Game(RandomSource& random, GameObserver* observer) : observer_(observer), random_(random) {
   state_.position.sticks.PrepareSlots();
   state_.position.sticks.LayOutOctagon();
 }
@@ -83,7 +70,7 @@ void Game::Change(Operation&& operation) {
   State next = state_;
   std::forward<Operation>(operation)(next);
   state_ = next;
-  observer_.StateChanged();
+  if (observer_ != nullptr) observer_->StateChanged();
 }
 
 bool Game::ComputerIsToMove(const State& state) {
@@ -137,7 +124,7 @@ void Game::StartPlay() {
         player = random_.Next() < 0.5f ? Player::Blue : Player::Yellow;
         break;
     }
-    if (ComputerIsToMove(next)) ComputerTurn(next.position, random_);
+    if (ComputerIsToMove(next)) PlayComputerTurn(next.position, random_);
   });
 }
 
@@ -149,7 +136,7 @@ void Game::DrawStick(StickIndex k) {
     throw std::logic_error("press on hidden stick slot " + std::to_string(k));
   }
   if (pressed != StickState::Free) {
-    observer_.PressRefused();
+    if (observer_ != nullptr) observer_->PressRefused();
     return;
   }
   Change([this, k](State& next) {
@@ -162,7 +149,7 @@ void Game::DrawStick(StickIndex k) {
     if (DrawAndClaim(position, k, drawnAs, position.player) == 0) {
       position.player = Opposite(position.player);
     }
-    if (ComputerIsToMove(next)) ComputerTurn(position, random_);
+    if (ComputerIsToMove(next)) PlayComputerTurn(position, random_);
   });
 }
 

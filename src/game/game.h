@@ -30,11 +30,11 @@ struct Position {
   std::array<std::optional<Player>, kGridSize * kGridSize> claimed{};
 };
 
-// Yellow's whole turn against the computer: claims for Yellow every cell whose other three
-// sides are drawn, one stick after another, draws the stick ChooseComputerStick picks (one
-// random number on every turn; the stick shows as the last move) and hands the turn to Blue.
-// The game plays it whenever the computer is to move.
-void ComputerTurn(Position& position, RandomSource& random);
+// Yellow's whole turn against the computer, as ComputerTurn works it out with one random number:
+// the capture pass's sticks drawn and their cells claimed for Yellow, the chosen stick shown as
+// the last move, and the turn handed to Blue. The game plays it whenever the computer is to
+// move.
+void PlayComputerTurn(Position& position, RandomSource& random);
 
 // Who plays Yellow: a second person at the same mouse, or the computer.
 enum class Opponent { Human = 0, Computer = 1 };
@@ -48,11 +48,15 @@ enum class Phase { SetUp, HelpShown, Play };
 
 class Game {
  public:
-  // A game in Set-up on a fresh board, as NewGame leaves it. The observer and the random source
-  // must outlive the game.
-  Game(GameObserver& observer, RandomSource& random);
+  // A game in Set-up on a fresh board, as NewGame leaves it, that tells `observer` of its
+  // changes (none where nullptr, until SetObserver). The random source must outlive the game.
+  explicit Game(RandomSource& random, GameObserver* observer = nullptr);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
+
+  // From now on the game tells `observer` of every change; nullptr for no one. The observer
+  // must stay until it is replaced.
+  void SetObserver(GameObserver* observer) { observer_ = observer; }
 
   // What players cause. Each tells the observer once, when it is done. An operation that the
   // phase does not offer (see the Can... questions below) does nothing and tells no one, as a
@@ -115,7 +119,7 @@ class Game {
   template <typename Operation>
   void Change(Operation&& operation);
 
-  GameObserver& observer_;
+  GameObserver* observer_ = nullptr;
   RandomSource& random_;
   State state_;
 };

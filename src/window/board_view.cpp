@@ -206,7 +206,7 @@ int BoardView::StickUnder(QPointF point, qreal devicePixelRatio) const {
 
 void BoardView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (!Began(painter)) return;
+  if (!painter.isActive()) return;  // no paint engine: nothing to draw on
   PaintSunkenEdge(painter, rect());
   const QRect inner(BoardToWidget(QPoint(0, 0)), QSize(kInnerWidth, kInnerHeight));
   painter.setClipRect(inner);

@@ -4,10 +4,8 @@
 #include "window/controls.h"
 
 #include <QAccessible>
-#include <QLoggingCategory>
 #include <QPaintEngine>
 #include <QPainter>
-#include <atomic>
 
 #include "window/pictures.h"
 
@@ -85,31 +83,16 @@ void PlainLabel::setAlignment(Qt::Alignment alignment) {
 
 void PlainLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (!Began(painter)) return;
+  if (!painter.isActive()) return;  // no paint engine: nothing to draw on
   painter.setFont(font());
   painter.setPen(colour_);
   painter.drawText(rect(), static_cast<int>(alignment_ | Qt::AlignTop | Qt::TextSingleLine), text_);
 }
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcPaint, "quelt.window.paint")
-
-}  // namespace
-
 qreal PixelRatioOf(const QPainter& painter) {
   const QPaintEngine* engine = painter.paintEngine();
   const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
   return device != nullptr ? device->devicePixelRatioF() : 1.0;
-}
-
-bool Began(const QPainter& painter) {
-  if (painter.isActive()) return true;
-  static std::atomic<bool> said = false;
-  if (!said.exchange(true)) {
-    qCWarning(lcPaint, "the window cannot be drawn: Qt gives its paint no paint engine");
-  }
-  return false;
 }
 
 ImageBox::ImageBox(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -125,7 +108,7 @@ void ImageBox::setPicture(const Picture& picture) {
 void ImageBox::paintEvent(QPaintEvent* /*event*/) {
   if (picture_ == nullptr) return;
   QPainter painter(this);
-  if (!Began(painter)) return;
+  if (!painter.isActive()) return;  // no paint engine: nothing to draw on
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawPixmap(0, 0, picture_->ForRatio(PixelRatioOf(painter)));
 }

@@ -33,11 +33,6 @@ qreal PixelRatioOf(const QPainter& painter);
 // as Qt tells it of a QLabel's new text; a control with a name of its own keeps that name.
 void AnnounceTextChange(QWidget* control);
 
-// Whether a painter began on its control. Where Qt gives the control no paint engine (a display
-// it cannot paint on, no memory for the window's picture) the control draws nothing, and the
-// game says so once, in its logging category "quelt.window.paint".
-bool Began(const QPainter& painter);
-
 // Bold faces at fixed pixel sizes, so the layout is the same whatever the screen's logical
 // DPI. The named faces come first; where they are not installed, the nearest free ones.
 QFont SansFont(int pixelSize);      // 11 px (8.25 pt) and 13 px (9.75 pt)

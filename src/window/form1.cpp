@@ -43,14 +43,8 @@ std::size_t Index(Player player) { return static_cast<std::size_t>(player); }
 
 }  // namespace
 
-Form1::Form1(Beep& beep) : Form1(beep, nullptr) {}
-
-Form1::Form1(Beep& beep, RandomSource& random) : Form1(beep, &random) {}
-
-Form1::Form1(Beep& beep, RandomSource* injected)
-    : ownRandom_(injected == nullptr ? std::make_unique<TimeSeededRandom>() : nullptr),
-      game_(*this, injected == nullptr ? *ownRandom_ : *injected),
-      beep_(beep) {
+Form1::Form1(Game& game, Beep& beep) : game_(game), beep_(beep) {
+  game_.SetObserver(this);
   InstallAccessibleControls();
   BuildControls();
   BuildMenus();
@@ -58,7 +52,7 @@ Form1::Form1(Beep& beep, RandomSource* injected)
   Form_Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() { game_.SetObserver(nullptr); }
 
 const Picture& Form1::TokenPicture(Player player) const { return tokens_.at(Index(player)); }
 

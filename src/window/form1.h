@@ -2,18 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
 // The game's one window: the board with its sticks, headings, scores and turn indicator, the
-// "Continue" button, the help panel and the menu bar. It owns the game, hands every event of its
-// controls to it, and shows the game's state: whenever the game tells it of a change, every
-// control is set from that state. The controls' object names are in window/control_names.h.
+// "Continue" button, the help panel and the menu bar. It hands every event of its controls to
+// the game, and shows the game's state: whenever the game tells it of a change, every control is
+// set from that state. The controls' object names are in window/control_names.h.
 #pragma once
 
 #include <QMainWindow>
 #include <array>
-#include <memory>
 
 #include "game/game.h"
 #include "game/game_observer.h"
-#include "game/random_source.h"
 #include "window/beep.h"
 #include "window/pictures.h"
 
@@ -36,14 +34,11 @@ class Form1 : public QMainWindow, private GameObserver {
   static constexpr int kClientWidth = 347;
   static constexpr int kClientHeight = 347;
 
-  // Builds every control and runs the load event, so the window is in Set-up when it is first
-  // shown. A refused press sounds `beep`. The random numbers come from the time of day, or from
-  // `random` where one is given.
-  explicit Form1(Beep& beep);
-  Form1(Beep& beep, RandomSource& random);
+  // Builds every control, observes `game` and runs the load event, so the window is in Set-up
+  // when it is first shown. A refused press sounds `beep`. The game and the beep must outlive
+  // the window.
+  Form1(Game& game, Beep& beep);
   ~Form1() override;
-
-  const Game& game() const { return game_; }
 
   // Draws the window's own title bar, with minimise and close, for a desktop whose compositor
   // draws none. Called before the window is first shown.
@@ -65,7 +60,6 @@ class Form1 : public QMainWindow, private GameObserver {
   void pomoc_Click();               // "Help"
   void Command1_Click();            // the help panel's "OK"
 
-  Form1(Beep& beep, RandomSource* injected);
   void BuildControls();
   void BuildMenus();
   // What the game tells its window.
@@ -75,8 +69,7 @@ class Form1 : public QMainWindow, private GameObserver {
   void ShowOptions();
   const Picture& TokenPicture(Player player) const;
 
-  std::unique_ptr<TimeSeededRandom> ownRandom_;
-  Game game_;
+  Game& game_;
   Beep& beep_;
 
   // The players' tokens (by player), the board's paper and the help panel's pictures.

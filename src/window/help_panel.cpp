@@ -46,7 +46,7 @@ void HelpLabel::setText(const QString& text) {
 
 void HelpLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (!Began(painter)) return;
+  if (!painter.isActive()) return;  // no paint engine: nothing to draw on
   painter.setPen(Qt::black);
   const QFontMetricsF metrics(font());
   QTextOption option(Qt::AlignLeft);
@@ -106,7 +106,7 @@ int HelpPanel::PointsToPixels(int points) {
 
 void HelpPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (!Began(painter)) return;
+  if (!painter.isActive()) return;  // no paint engine: nothing to draw on
   PaintSunkenEdge(painter, rect());
   const QRect inner = rect().adjusted(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
   painter.setClipRect(inner);

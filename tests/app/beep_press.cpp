@@ -12,20 +12,23 @@
 //                           meanwhile), a second refused press: two beeps
 //   app_beep_press flood N MS "Continue", N refused presses MS milliseconds apart, then "Exit" from
 //                           the "Game" menu, which must close the window: N beeps
+//   app_beep_press answers  as "again", and after the second press the "Game" menu is opened:
+//                           it must show within a second however the sound server answers (a
+//                           server that hangs once took the window for a minute); two beeps
 //
-// It prints "beeps=N fallbacks=M" on standard output (M: beeps that rang the window system's
-// bell because no event sound could be played) and exits with status 0 when N is what the case
-// expects, 1 when not and 2 on a wrong argument.
+// It prints "beeps=N" on standard output ("answered_ms=M" too, for "answers") and exits with
+// status 0 when the case holds, 1 when not and 2 on a wrong argument.
 #include <poll.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/out_of_memory.h"
 #include "app/quelt_application.h"
 #include "app/system_beep.h"
 #include "ui_test_support.h"
@@ -40,15 +43,16 @@ struct Case {
   bool startPlay;
   int stick;
   int beeps;
-  bool again;  // a second press of the stick once a line comes on standard input
-  bool flood;  // presses and an interval from the command line, then "Exit"
+  bool again;    // a second press of the stick once a line comes on standard input
+  bool flood;    // presses and an interval from the command line, then "Exit"
+  bool answers;  // after the second press, the "Game" menu must show within a second
 };
 
 // Stick 3 is on the octagon's top border (black from the start), 44 an inner one (green).
 constexpr Case kCases[] = {
-    {"refused", true, 3, 1, false, false}, {"move", true, 44, 0, false, false},
-    {"setup", false, 44, 0, false, false}, {"again", true, 3, 2, true, false},
-    {"flood", true, 3, 0, false, true},
+    {"refused", true, 3, 1, false, false, false}, {"move", true, 44, 0, false, false, false},
+    {"setup", false, 44, 0, false, false, false}, {"again", true, 3, 2, true, false, false},
+    {"flood", true, 3, 0, false, true, false},    {"answers", true, 3, 2, true, false, true},
 };
 
 // Keeps the window's events going until standard input has a line (or ends).
@@ -66,8 +70,6 @@ void WaitForALine() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // As the game does: a failed allocation ends the program with the out-of-memory line.
-  quelt::app::EndOnOutOfMemory();
   quelt::app::QueltApplication app(argc, argv);
   const Case* chosen = nullptr;
   for (const Case& c : kCases) {
@@ -81,7 +83,7 @@ int main(int argc, char* argv[]) {
     if (presses < 1 || interval < 0) chosen = nullptr;
   }
   if (chosen == nullptr) {
-    std::fprintf(stderr, "usage: %s refused|move|setup|again|flood PRESSES MILLISECONDS\n",
+    std::fprintf(stderr, "usage: %s refused|move|setup|again|answers|flood PRESSES MILLISECONDS\n",
                  argv[0]);
     return 2;
   }
@@ -100,8 +102,7 @@ int main(int argc, char* argv[]) {
     Item(form, names::kGameItems.at(1))->trigger();
     QTest::qWait(100);
     const bool closed = !form.isVisible();
-    std::printf("beeps=%d fallbacks=%d exit=%s\n", shown.beep.count, systemBeep.fallbacks(),
-                closed ? "closed" : "open");
+    std::printf("beeps=%d exit=%s\n", shown.beep.count, closed ? "closed" : "open");
     return closed && shown.beep.count == presses ? 0 : 1;
   }
   if (chosen->again) {
@@ -109,11 +110,22 @@ int main(int argc, char* argv[]) {
     std::printf("pressed\n");
     std::fflush(stdout);
     WaitForALine();
+    QElapsedTimer answer;
+    answer.start();
     PressStick(form, chosen->stick);
+    if (chosen->answers) {
+      auto* menu = form.findChild<QMenu*>(QLatin1String(names::kGameMenu));
+      ClickMenuBar(form, menu->menuAction());
+      while (!menu->isVisible() && answer.elapsed() < 5000) QTest::qWait(5);
+      const qint64 answered = answer.elapsed();
+      std::printf("beeps=%d answered_ms=%lld\n", shown.beep.count,
+                  static_cast<long long>(answered));
+      return shown.beep.count == chosen->beeps && menu->isVisible() && answered < 1000 ? 0 : 1;
+    }
   }
   // The sound plays in the background; it ends with the program.
   QTest::qWait(1500);
 
-  std::printf("beeps=%d fallbacks=%d\n", shown.beep.count, systemBeep.fallbacks());
+  std::printf("beeps=%d\n", shown.beep.count);
   return shown.beep.count == chosen->beeps ? 0 : 1;
 }

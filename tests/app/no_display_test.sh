@@ -2,17 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
-# The game started where it cannot get a window on a desktop, or only just can: each case must
-# either print exactly one line on standard error that names the cause and end with status 1
-# (not an abort, no core file, with core files allowed), or, where the case runs, show its
-# window, take a "Continue" and three refused presses and print nothing.
+# The game started where it cannot get a window on a desktop, or with settings it refuses: each
+# case must print the game's one line on standard error that names the cause, as its last line,
+# and end with status 1 (not an abort, no core file, with core files allowed); only where the X
+# library itself says why a server refused the game may its line come first. Where the case runs,
+# the game must show its window, take a "Continue" and three refused presses, print nothing and
+# serve nothing on the network (VNC's port 5900), whatever its command line says.
 #
 #   tests/app/no_display_test.sh PATH_TO_QUELT [--desktop]
 #
-# The cases on X displays of their own (a live one, two of 8-bit colour, one that asks for an
-# authority cookie, one that has all the clients it takes) need Xvfb, xauth, xdotool and
-# python3; without --desktop they are skipped, each with a line saying so, where these are not
-# installed (as in the Debian build).
+# The cases on X displays of their own (a live one, one that asks for an authority cookie) need
+# Xvfb, xauth, xdotool and python3; without --desktop they are skipped, each with a line saying
+# so, where these are not installed (as in the Debian build).
 set -uo pipefail
 
 if (($# < 1 || $# > 2)) || { (($# == 2)) && [[ $2 != --desktop ]]; }; then
@@ -78,9 +79,6 @@ if [[ -z $missing ]]; then
     echo "FAIL: the live Xvfb does not answer at :$live" >&2
     exit 1
   fi
-  # Two displays of 8-bit colour: PseudoColor, and TrueColor with -cc 4.
-  start_xvfb pseudo -screen 0 1024x768x8
-  start_xvfb truecolour -screen 0 1024x768x8 -cc 4
   # A display that lets in only the holders of its cookie, with a file of a wrong cookie.
   cookie() { python3 -c 'import secrets; print(secrets.token_hex(16))'; }
   right=$(cookie)
@@ -88,128 +86,59 @@ if [[ -z $missing ]]; then
   start_xvfb locked -auth "$work/server.cookie" -screen 0 800x600x24
   xauth -q -f "$work/right.cookie" add ":$locked" . "$right" 2> /dev/null
   xauth -q -f "$work/wrong.cookie" add ":$locked" . "$(cookie)" 2> /dev/null
-  # A display of at most 64 clients, all taken by a holder that connects until it is refused.
-  start_xvfb full -maxclients 64 -screen 0 800x600x24
-  python3 -c '
-import socket, sys, time
-held = []
-while True:
-    s = socket.socket(socket.AF_UNIX)
-    # The abstract socket, as Xlib takes it first: it is there as soon as the server is.
-    s.connect("\0/tmp/.X11-unix/X" + sys.argv[1])
-    s.sendall(b"l\0\x0b\0\0\0\0\0\0\0\0\0")
-    reply = s.recv(8)
-    if not reply or reply[0] != 1:
-        break
-    held.append(s)
-print(len(held), flush=True)
-time.sleep(600)' "$full" > "$work/full.held" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $work/full.held ]] && break
-    sleep 0.1
-  done
-  if [[ ! -s $work/full.held ]]; then
-    echo "FAIL: the clients of display :$full were not all taken" >&2
-    exit 1
-  fi
-  python3 -c '
-import socket, sys, time
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-time.sleep(600)' "$work/run/silent" &
-  pids+=($!)
 fi
 
-# Each case: a name; what must show ("line:TEXT", one line that holds "quelt: TEXT", or "runs",
-# or "memory", one of the two where the line says "quelt: out of memory"); "x" where it needs
-# the X displays, else "-"; a limit the game starts under, as ulimit takes it ("-v 80" for 80
-# MiB of address space, "-n 8" open files, "-s 96" KiB of stack), or "stop" for a start that is
-# stopped at once for 21 seconds and then continued, else "-"; and the environment to start the
-# game in. @LIVE@, @PSEUDO@, @TRUECOLOUR@, @LOCKED@ and @FULL@ are the displays' numbers, @WORK@
-# the test's folder.
-platform="where the game shows no window on a desktop; it runs on an X11 display (xcb) or a Wayland compositor (wayland): unset QT_QPA_PLATFORM, or set it to xcb or wayland"
-screen="which is no screen number: an X display's screens are numbered from 0"
-scale="is not a scale factor from 0.25 to 8; unset QT_SCALE_FACTOR or set it to a number from 0.25 to 8"
-files="less than the 64 the game needs; raise it to 64 or more"
-stack="less than the 256 KiB the game needs; raise it to 256 or more"
-depth="and Qt paints windows in 15-bit colour or more; start the display with a depth of 16 or 24"
-refusal="; start it from a desktop session that owns the display (with its XAUTHORITY), or close one of the display's other clients"
-refused="but no authorization protocol specified\")$refusal"
+# Each case: a name; what must show ("line:TEXT", a last line that holds "quelt: TEXT", or
+# "runs"); "x" where it needs the X displays, else "-"; the game's arguments, else "-"; and the
+# environment to start the game in. @LIVE@ and @LOCKED@ are the displays' numbers, @WORK@ the
+# test's folder.
+platform="which shows no window on a desktop: unset QT_QPA_PLATFORM, or set it to xcb or wayland"
+screen="which is no screen number: name the display alone (as in \":0\") or one of its screens from 0 up"
+scale="which is no scale factor from 1 to 8: unset QT_SCALE_FACTOR or set it to a number from 1 to 8"
+outside="outside 1 to 8"
+open="cannot open a window (QT_QPA_PLATFORM"
+todo="start the game in a desktop session, or set DISPLAY or WAYLAND_DISPLAY to a running X display or Wayland compositor"
 cases=(
-  "no display at all|line:cannot open a window: there is no X display (DISPLAY is not set); start it from a desktop session, or set DISPLAY to a running X display|-|-|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
-  "a Wayland session with neither display|line:cannot open a window: no Wayland compositor runs (WAYLAND_DISPLAY is not set), and there is no X display (DISPLAY is not set); start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to a running display|-|-|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland"
-  "an X display that does not answer|line:cannot open a window: no X server answers at DISPLAY=\":$dead\"; start it from a desktop session, or set DISPLAY to a running X display|-|-|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$dead"
-  "a Wayland compositor that does not answer|line:cannot open a window: no Wayland compositor answers at WAYLAND_DISPLAY=\"quelt-nowhere\"; start it from a desktop session, or set WAYLAND_DISPLAY to a running Wayland compositor|-|-|-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quelt-nowhere"
-  "Wayland asked for, a working X display, no compositor|line:cannot open a window: no Wayland compositor runs (WAYLAND_DISPLAY is not set); start it from a desktop session, or set WAYLAND_DISPLAY to a running Wayland compositor, or set QT_QPA_PLATFORM to xcb for the X display at DISPLAY=\":@LIVE@\"|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland DISPLAY=:@LIVE@"
-  # The X server hangs up on what it cannot read: before Qt's platform has connected, or after.
-  "WAYLAND_DISPLAY naming an X server's socket|line:as the window opens, Qt's \"wayland\" platform says \"The Wayland connection broke ^^ cannot open a window: no Wayland compositor answers at WAYLAND_DISPLAY=\"/tmp/.X11-unix/X@LIVE@\"|x|-|-u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=/tmp/.X11-unix/X@LIVE@"
-  "WAYLAND_DISPLAY naming a socket that never answers|line:cannot open a window: the display did not answer within 20 seconds (QT_QPA_PLATFORM=\"wayland\", WAYLAND_DISPLAY=\"silent\")|x|-|-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent"
+  "no display at all|line:$open not set, DISPLAY not set, WAYLAND_DISPLAY not set): $todo|-|-|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+  "a Wayland session with neither display|line:$open not set, DISPLAY not set, WAYLAND_DISPLAY not set): $todo|-|-|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland"
+  "an X display that does not answer|line:$open not set, DISPLAY=\":$dead\", WAYLAND_DISPLAY not set): $todo|-|-|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$dead"
+  "a Wayland compositor that does not answer|line:$open=\"wayland\", DISPLAY not set, WAYLAND_DISPLAY=\"quelt-nowhere\"): $todo|-|-|-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quelt-nowhere"
+  "Wayland asked for, a working X display, no compositor|line:$open=\"wayland\", DISPLAY=\":@LIVE@\", WAYLAND_DISPLAY not set): $todo|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland DISPLAY=:@LIVE@"
+  "a screen the live display does not have|line:$open=\"xcb\", DISPLAY=\":@LIVE@.1\", WAYLAND_DISPLAY not set): $todo|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@.1"
+  "an X server that wants a cookie, none given|line:$open=\"xcb\", DISPLAY=\":@LOCKED@\", WAYLAND_DISPLAY not set): $todo|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LOCKED@ XAUTHORITY=@WORK@/none"
+  "an X server that wants a cookie, a wrong one given|line:$open=\"xcb\", DISPLAY=\":@LOCKED@\", WAYLAND_DISPLAY not set): $todo|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LOCKED@ XAUTHORITY=@WORK@/wrong.cookie"
   "screen -1 of a live display|line:DISPLAY=\":@LIVE@.-1\" names the screen \"-1\", $screen|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@.-1"
   "screen 2147483648 of a live display|line:DISPLAY=\":@LIVE@.2147483648\" names the screen \"2147483648\", $screen|x|-|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@LIVE@.2147483648"
-  "a screen the live display does not have|line:cannot open a window: no X server answers at DISPLAY=\":@LIVE@.1\", or it has no screen 1|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@.1"
-  "the framebuffer without one|line:QT_QPA_PLATFORM=\"linuxfb\" names the platform \"linuxfb\", $platform|-|-|-u DISPLAY QT_QPA_PLATFORM=linuxfb"
-  "EGL full screen without a framebuffer|line:QT_QPA_PLATFORM=\"eglfs\" names the platform \"eglfs\", $platform|-|-|-u DISPLAY QT_QPA_PLATFORM=eglfs"
+  "the framebuffer|line:QT_QPA_PLATFORM=\"linuxfb\" names the platform \"linuxfb\", $platform|-|-|-u DISPLAY QT_QPA_PLATFORM=linuxfb"
+  "EGL full screen|line:QT_QPA_PLATFORM=\"eglfs\" names the platform \"eglfs\", $platform|-|-|-u DISPLAY QT_QPA_PLATFORM=eglfs"
   "a VNC server|line:QT_QPA_PLATFORM=\"vnc\" names the platform \"vnc\", $platform|x|-|QT_QPA_PLATFORM=vnc DISPLAY=:@LIVE@"
   "the minimal platform|line:QT_QPA_PLATFORM=\"minimal\" names the platform \"minimal\", $platform|x|-|QT_QPA_PLATFORM=minimal DISPLAY=:@LIVE@"
   "Vulkan on a display of its own|line:QT_QPA_PLATFORM=\"vkkhrdisplay\" names the platform \"vkkhrdisplay\", $platform|x|-|QT_QPA_PLATFORM=vkkhrdisplay DISPLAY=:@LIVE@"
   "a platform that does not exist, with control characters|line:QT_QPA_PLATFORM=\"xcb;bo\\ngus\\x1b[31m\" names the platform \"bo\\ngus\\x1b[31m\", $platform|-|-|QT_QPA_PLATFORM=xcb;bo\ngus\e[31m"
-  "QT_SCALE_FACTOR 0|line:QT_SCALE_FACTOR=\"0\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=0"
-  "QT_SCALE_FACTOR nan|line:QT_SCALE_FACTOR=\"nan\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=nan"
-  "QT_SCALE_FACTOR inf|line:QT_SCALE_FACTOR=\"inf\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=inf"
-  "QT_SCALE_FACTOR 1e308|line:QT_SCALE_FACTOR=\"1e308\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=1e308"
-  "QT_SCALE_FACTOR 1e-300|line:QT_SCALE_FACTOR=\"1e-300\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=1e-300"
-  "QT_SCALE_FACTOR 1000|line:QT_SCALE_FACTOR=\"1000\" $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=1000"
-  "QT_SCREEN_SCALE_FACTORS nan|line:QT_SCREEN_SCALE_FACTORS=\"screen=nan\" holds \"nan\", which is not a scale factor from 0.25 to 8|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCREEN_SCALE_FACTORS=screen=nan"
-  "two scale factors that multiply to 16|line:the scale factor of the screen \"screen\" comes to 16, outside 0.25 to 8, from QT_SCALE_FACTOR=\"4\", QT_SCREEN_SCALE_FACTORS=\"4\"|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=4 QT_SCREEN_SCALE_FACTORS=4"
-  "a font resolution that scales by 1000|line:the scale factor of the screen \"screen\" comes to 1041.67, outside 0.25 to 8, from QT_FONT_DPI=\"100000\"|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_FONT_DPI=100000"
+  "QT_SCALE_FACTOR 0|line:QT_SCALE_FACTOR=\"0\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=0"
+  "QT_SCALE_FACTOR 0.5, drawn clipped once|line:QT_SCALE_FACTOR=\"0.5\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=0.5"
+  "QT_SCALE_FACTOR nan|line:QT_SCALE_FACTOR=\"nan\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=nan"
+  "QT_SCALE_FACTOR inf|line:QT_SCALE_FACTOR=\"inf\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=inf"
+  "QT_SCALE_FACTOR 1e308|line:QT_SCALE_FACTOR=\"1e308\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=1e308"
+  "QT_SCALE_FACTOR 1000|line:QT_SCALE_FACTOR=\"1000\", $scale|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=1000"
+  "QT_SCREEN_SCALE_FACTORS nan|line:QT_SCREEN_SCALE_FACTORS=\"screen=nan\" holds \"nan\", which is no scale factor from 1 to 8|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCREEN_SCALE_FACTORS=screen=nan"
+  "two scale factors that multiply to 16|line:the screen \"screen\" comes to a scale factor of 16, $outside|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=4 QT_SCREEN_SCALE_FACTORS=4"
+  "a font resolution that scales by 1000|line:the screen \"screen\" comes to a scale factor of 1041.67, $outside|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_FONT_DPI=100000"
+  "a font resolution of a quarter, which scales the fonts alone|runs|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_FONT_DPI=24"
   "QT_SCALE_FACTOR 8, the largest|runs|x|-|QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@ QT_SCALE_FACTOR=8"
   "the live display|runs|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "80 MiB of address space|line:out of memory: Qt's \"xcb\" platform did not fit under the address-space limit (ulimit -v) of 80 MiB|x|-v 80|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "110 MiB of address space|memory|x|-v 110|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "150 MiB of address space|memory|x|-v 150|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "200 MiB of address space|memory|x|-v 200|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "300 MiB of address space|memory|x|-v 300|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "8 open files|line:the limit of open files (ulimit -n) is 8, $files|x|-n 8|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "12 open files|line:the limit of open files (ulimit -n) is 12, $files|x|-n 12|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "64 open files, the fewest|runs|x|-n 64|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "96 KiB of stack|line:the limit of the stack (ulimit -s) is 96 KiB, $stack|x|-s 96|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "64 KiB of stack|line:the limit of the stack (ulimit -s) is 64 KiB, $stack|x|-s 64|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "256 KiB of stack, the least|runs|x|-s 256|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
-  "an 8-bit PseudoColor display|line:cannot open a window: the screen \"screen\" has 8-bit colour (DISPLAY=\":@PSEUDO@\"), $depth|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@PSEUDO@"
-  "an 8-bit TrueColor display|line:cannot open a window: the screen \"screen\" has 8-bit colour (DISPLAY=\":@TRUECOLOUR@\"), $depth|x|-|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@TRUECOLOUR@"
-  "an X server that wants a cookie, none given|line:cannot open a window: the X server at DISPLAY=\":@LOCKED@\" refused the connection (it says \"Authorization required, $refused|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LOCKED@ XAUTHORITY=@WORK@/none"
-  "an X server that wants a cookie, a wrong one given|line:cannot open a window: the X server at DISPLAY=\":@LOCKED@\" refused the connection (it says \"Invalid MIT-MAGIC-COOKIE-1 key\")$refusal|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LOCKED@ XAUTHORITY=@WORK@/wrong.cookie"
   "an X server that wants a cookie, the right one given|runs|x|-|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LOCKED@ XAUTHORITY=@WORK@/right.cookie"
-  "an X server with all the clients it takes|line:cannot open a window: the X server at DISPLAY=\":@FULL@\" refused the connection (it says \"Maximum number of clients reached\")$refusal|x|-|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@FULL@"
-  "a start stopped for 21 seconds and continued|runs|x|stop|-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:@LIVE@"
+  "a command line that asks for VNC|runs|x|-platform vnc|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@LIVE@"
+  "a command line that asks for VNC behind -display|runs|x|-display -platform vnc|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@LIVE@"
+  "a command line with two dashes|runs|x|--display --platform vnc|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@LIVE@"
+  "a command line that names another display and style|runs|x|-display :$dead -style windows -reverse|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:@LIVE@"
 )
 
-# The sanitizers reserve terabytes of address space: an address-space limit stops them first.
-# (The libraries are read whole first: with pipefail, grep -q ending the pipe early would make
-# ldd die of SIGPIPE now and then, and the build would pass for an unsanitized one.)
-sanitized=
-libraries=$(ldd "$game") || { echo "ldd cannot read $game" >&2; exit 1; }
-if [[ $libraries == *libasan* ]]; then sanitized=1; fi
-
-# Plays where the case runs, on the display numbered $2: waits for the window, presses
-# "Continue" and then the black border stick at the board's top three times, each a refused
-# press with its beep. Prints "ended" when the game ended meanwhile, "shown" when it still runs
-# (and ends it), "no window" when none came.
-# Whether standard error says "quelt: " and one of the texts in $1, separated by " ^^ ": where
-# the outcome turns on a race between the game and a server, each way is named.
-says() {
-  local text=$1 way
-  while [[ -n $text ]]; do
-    way=${text%% ^^ *}
-    grep -qF "quelt: $way" stderr && return 0
-    [[ $text == *" ^^ "* ]] || return 1
-    text=${text#* ^^ }
-  done
-  return 1
-}
-
+# Plays where the case runs, on the display numbered $2: waits for the window, checks that
+# nothing serves VNC's port, presses "Continue" and then the black border stick at the board's top
+# three times, each a refused press with its beep. Prints "ended" when the game ended meanwhile,
+# "served" when something listened on the port, "shown" when it still runs (and ends it), "no
+# window" when none came.
 play() {
   local pid=$1 display=$2 window=
   for _ in $(seq 100); do
@@ -220,6 +149,11 @@ play() {
   done
   if [[ -z $window ]]; then
     if kill -0 "$pid" 2> /dev/null; then echo "no window"; else echo ended; fi
+    return
+  fi
+  if python3 -c 'import socket; socket.create_connection(("127.0.0.1", 5900), 1)' 2> /dev/null; then
+    echo served
+    kill -TERM "$pid" 2> /dev/null
     return
   fi
   # Window pixels at a scale factor of 1 ("Continue", the border stick); at another scale the
@@ -241,17 +175,12 @@ play() {
 
 failed=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r name expected needs limit environment <<< "$c"
+  IFS='|' read -r name expected needs arguments environment <<< "$c"
   if [[ $needs == x && -z $live ]]; then
     echo "skipped: $name: needs$missing"
     continue
   fi
-  if [[ -n $sanitized && ($limit == -v* || ($limit == -s* && $expected == runs)) ]]; then
-    echo "skipped: $name: a sanitizer build cannot run under an address-space or stack limit"
-    continue
-  fi
-  for placeholder in LIVE:$live PSEUDO:${pseudo:-} TRUECOLOUR:${truecolour:-} LOCKED:${locked:-} \
-    FULL:${full:-} WORK:$work; do
+  for placeholder in LIVE:$live LOCKED:${locked:-} WORK:$work; do
     environment=${environment//@${placeholder%%:*}@/${placeholder#*:}}
     expected=${expected//@${placeholder%%:*}@/${placeholder#*:}}
   done
@@ -259,25 +188,14 @@ for c in "${cases[@]}"; do
   read -ra raw <<< "$environment"
   words=()
   for w in "${raw[@]}"; do words+=("$(printf '%b' "$w")"); done
+  args=()
+  [[ $arguments == - ]] || read -ra args <<< "$arguments"
   rm -f core core.*
-  (
-    case $limit in
-      -v*) ulimit -v $((${limit#-v } * 1024)) ;;
-      -n* | -s*) ulimit "${limit% *}" "${limit#* }" ;;
-    esac
-    # A stopped start is the game's own process, as a debugger or Ctrl+Z would stop it.
-    [[ $limit == stop ]] && exec env -u PULSE_SERVER "${words[@]}" XDG_RUNTIME_DIR="$work/run" "$game"
-    exec env -u PULSE_SERVER "${words[@]}" XDG_RUNTIME_DIR="$work/run" timeout 60 "$game"
-  ) > stdout 2> stderr < /dev/null &
+  env -u PULSE_SERVER "${words[@]}" XDG_RUNTIME_DIR="$work/run" timeout 60 "$game" "${args[@]}" \
+    > stdout 2> stderr < /dev/null &
   pid=$!
-  if [[ $limit == stop ]]; then
-    sleep 0.02
-    kill -STOP "$pid"
-    sleep 21
-    kill -CONT "$pid"
-  fi
   outcome=
-  if [[ $expected == runs || $expected == memory ]]; then
+  if [[ $expected == runs ]]; then
     # On the display the game was given; the right cookie lets the presses into the locked one.
     display=$live
     for w in "${words[@]}"; do [[ $w == DISPLAY=:* ]] && display=${w#DISPLAY=:}; done
@@ -287,10 +205,6 @@ for c in "${cases[@]}"; do
   status=$?
   lines=$(wc -l < stderr)
   problem=
-  # Short of memory, the game may end at any press, or just after the last.
-  if [[ $expected == memory ]]; then
-    if [[ $outcome == ended || -s stderr ]]; then expected="line:out of memory"; else expected=runs; fi
-  fi
   if [[ $expected == runs ]]; then
     if [[ $outcome != shown ]]; then
       problem="it did not run: $outcome, exit status $status"
@@ -299,10 +213,11 @@ for c in "${cases[@]}"; do
     fi
   elif ((status != 1)); then
     problem="exit status $status, not 1"
-  elif ((lines != 1)); then
+  elif ! tail -1 stderr | grep -qF "quelt: ${expected#line:}"; then
+    problem="the last line does not say: quelt: ${expected#line:}"
+  elif ((lines > 1)) && [[ $name != *cookie* ]]; then
+    # Only the X library says something of its own first: why its server refused the game.
     problem="$lines lines on standard error, not 1"
-  elif ! says "${expected#line:}"; then
-    problem="the line does not say: quelt: ${expected#line:}"
   fi
   if [[ -z $problem ]] && compgen -G 'core*' > /dev/null; then
     problem="a core file was left"
@@ -316,7 +231,7 @@ for c in "${cases[@]}"; do
   elif [[ $expected == runs ]]; then
     echo "ok: $name: runs, shows its window and takes the presses, nothing on standard error"
   else
-    echo "ok: $name: status 1: $(cat stderr)"
+    echo "ok: $name: status 1: $(tr '\n' ' ' < stderr)"
   fi
 done
 exit "$failed"

@@ -2,21 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
 // The game's policy for a programming error thrown from an event handler: one line on standard
-// error, and the program ends at once with a failing status. And a paint that gets no paint
-// engine: it draws nothing, and the game says so once.
+// error, and the program ends at once with a failing status.
 #include "app/quelt_application.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QPushButton>
-#include <QWidget>
 #include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "game/game.h"
 #include "test_doubles.h"
 #include "window/control_names.h"
 #include "window/form1.h"
@@ -37,7 +32,8 @@ struct SilentBeep final : Beep {
   app::QueltApplication app(argc, argv);
   quelt::testing::ScriptedRandom empty;
   SilentBeep beep;
-  Form1 form(beep, empty);
+  Game game(empty);
+  Form1 form(game, beep);
   form.show();
   auto* button = form.findChild<QPushButton*>(QLatin1String(names::kContinueButton));
   QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
@@ -49,36 +45,6 @@ TEST(QueltApplicationDeathTest, AProgrammingErrorInAnEventHandlerPrintsOneLineAn
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunGameWhoseContinueThrows(), ::testing::ExitedWithCode(EXIT_FAILURE),
               "quelt: internal error: the random script ran out\n$");
-}
-
-std::vector<std::string> paintComplaints;
-
-void KeepPaintComplaints(QtMsgType /*type*/, const QMessageLogContext& context,
-                         const QString& text) {
-  if (context.category != nullptr && std::string_view(context.category) == "quelt.window.paint") {
-    paintComplaints.push_back(text.toStdString());
-  }
-}
-
-TEST(QueltApplicationTest, APaintWithoutAPaintEngineDrawsNothingAndSaysSoOnce) {
-  int argc = 1;
-  char name[] = "quelt";
-  char* argv[] = {name, nullptr};
-  app::QueltApplication app(argc, argv);
-  SilentBeep beep;
-  Form1 form(beep);
-  form.show();
-  auto* board = form.findChild<QWidget*>(QLatin1String(names::kBoard));
-  ASSERT_NE(board, nullptr);
-  const QtMessageHandler previous = qInstallMessageHandler(KeepPaintComplaints);
-  // Outside Qt's own repaint, a control's painter gets no paint engine, as on a display Qt
-  // cannot paint on.
-  for (int i = 0; i < 3; ++i) {
-    QPaintEvent event(board->rect());
-    QCoreApplication::sendEvent(board, &event);
-  }
-  qInstallMessageHandler(previous);
-  EXPECT_EQ(paintComplaints.size(), 1U);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct YellowToMove {
       : position(PositionOn(board)) {
     random.script = script;
   }
-  void Run() { ComputerTurn(position, random); }
+  void Run() { PlayComputerTurn(position, random); }
 };
 
 // The reference's turn on the same board, scores and random numbers, for holding the game's

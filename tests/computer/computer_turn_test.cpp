@@ -50,7 +50,7 @@ TEST(ComputerTurn, FreshBoardYellowFirst) {
     SCOPED_TRACE("r " + std::to_string(c.r));
     testing::CountingObserver observer;
     testing::ScriptedRandom random;
-    Game game(observer, random);
+    Game game(random, &observer);
     game.NewGame();
     game.ChooseOption(FirstPlayer::Yellow);
     random.script = {c.r};

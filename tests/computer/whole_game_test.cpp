@@ -131,7 +131,7 @@ class WholeGame : public ::testing::TestWithParam<GameCase> {
 
   testing::CountingObserver observer;
   testing::ScriptedRandom random;
-  Game game{observer, random};
+  Game game{random, &observer};
   testing::GameInvariants invariants;
   int computerTurns = 0;
   int computerSticks = 0;

@@ -23,7 +23,7 @@ void Require(bool condition, const char* what, const char* problem) {
 
 struct CommandPlayer::Parts {
   explicit Parts(std::uint8_t seed, bool check)
-      : random(seed), game(observer, random), check(check) {}
+      : random(seed), game(random, &observer), check(check) {}
 
   CountingObserver observer;
   SeededRandom random;

@@ -76,7 +76,7 @@ class GameTest : public ::testing::Test {
 
   CountingObserver observer;
   ScriptedRandom random;
-  Game game{observer, random};
+  Game game{random, &observer};
 };
 
 TEST_F(GameTest, ANewGameObjectIsInSetUpOnAFreshBoardAndTellsNoOne) {
@@ -448,7 +448,7 @@ TEST(GamePhases, EachOperationIsOfferedInItsPhasesOnly) {
       CountingObserver observer;
       ScriptedRandom random;
       random.script = {0.0f, 0.0f};
-      Game game(observer, random);
+      Game game(random, &observer);
       game.NewGame();
       game.ChooseOption(Opponent::Human);
       game.ChooseOption(FirstPlayer::Blue);

@@ -28,14 +28,14 @@ std::array<float, 4> NextFour(RandomSource& random) {
 }
 
 // Every new game seeds afresh from the time of day, so two games started a moment apart play
-// differently.
+// differently; an engine left with its default seed would play the same numbers in both.
 TEST(RandomSource, SeedingAtTwoMomentsGivesTwoSequences) {
-  TimeSeededRandom random;
-  random.SeedFromTimeOfDay();
-  const std::array<float, 4> first = NextFour(random);
+  TimeSeededRandom first;
+  TimeSeededRandom second;
+  first.SeedFromTimeOfDay();
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  random.SeedFromTimeOfDay();
-  EXPECT_NE(NextFour(random), first);
+  second.SeedFromTimeOfDay();
+  EXPECT_NE(NextFour(first), NextFour(second));
 }
 
 }  // namespace

@@ -135,14 +135,14 @@ void AccessibleControlsTest::outsidePressesWhereNotOfferedChangeNothing() {
   ShownForm shown;
   Form1& form = *shown.form;
   Reach(form, stage);
-  const GameState before = StateOf(form.game());
+  const GameState before = StateOf(GameOf(form));
   const QImage client = GrabClient(form);
   const int beeps = shown.beep.count;
 
   press(form);
   QCoreApplication::processEvents();
 
-  QVERIFY(StateOf(form.game()) == before);
+  QVERIFY(StateOf(GameOf(form)) == before);
   QCOMPARE(GrabClient(form), client);
   QCOMPARE(WindowFault(form), std::string());
   QCOMPARE(shown.beep.count, beeps);

@@ -119,14 +119,14 @@ void KeyboardTest::eachKeyInEachPhase() {
   ShownForm shown;
   Form1& form = *shown.form;
   Reach(form, stage);
-  QCOMPARE(StageOf(form.game()), stage);
-  const GameState before = StateOf(form.game());
+  QCOMPARE(StageOf(GameOf(form)), stage);
+  const GameState before = StateOf(GameOf(form));
   const QWidget* keyboard = form.focusWidget();
   Keys(form, keys);
-  QCOMPARE(StageOf(form.game()), after);
+  QCOMPARE(StageOf(GameOf(form)), after);
   QCOMPARE(shown.beep.count, 0);
   if (after == stage) {
-    QVERIFY(StateOf(form.game()) == before);
+    QVERIFY(StateOf(GameOf(form)) == before);
     QCOMPARE(form.focusWidget(), keyboard);
   }
   // The window shows the phase the keys led to, and the keyboard is with its one button.
@@ -138,14 +138,14 @@ void KeyboardTest::okByKeyLeavesSetUpExactlyAsBeforeHelp() {
   ShownForm shown;
   Form1& form = *shown.form;
   Activate(form);
-  const GameState before = StateOf(form.game());
+  const GameState before = StateOf(GameOf(form));
   QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kContinueButton));
   const QImage look = GrabClient(form);
   ClickMenuBar(form, Item(form, names::kHelpItem));
-  QCOMPARE(form.game().phase(), Phase::HelpShown);
+  QCOMPARE(GameOf(form).phase(), Phase::HelpShown);
   QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kHelpOkButton));
   Keys(form, {Qt::Key_Space});
-  QVERIFY(StateOf(form.game()) == before);
+  QVERIFY(StateOf(GameOf(form)) == before);
   QCOMPARE(form.focusWidget(), Find<QWidget>(form, names::kContinueButton));
   const std::string fault = WindowFault(form);
   QVERIFY2(fault.empty(), fault.c_str());

@@ -31,7 +31,7 @@ std::array<std::vector<int>, 2> TokensShown(const Form1& form, const QImage& cli
   std::array<std::vector<int>, 2> shown;
   for (int r = 0; r < kGridSize; ++r) {
     for (int c = 0; c < kGridSize; ++c) {
-      if (!OnBoard(form.game().sticks(), {r, c})) continue;
+      if (!OnBoard(GameOf(form).sticks(), {r, c})) continue;
       const QRgb middle = AtBoard(client, TokenPosition({r, c}) + QPoint(10, 10));
       if (middle == blue) shown.at(0).push_back(r * kGridSize + c);
       if (middle == yellow) shown.at(1).push_back(r * kGridSize + c);
@@ -45,7 +45,7 @@ std::array<std::vector<int>, 2> Claimed(const Form1& form) {
   std::array<std::vector<int>, 2> claimed;
   for (int r = 0; r < kGridSize; ++r) {
     for (int c = 0; c < kGridSize; ++c) {
-      const std::optional<Player> owner = form.game().ClaimedBy({r, c});
+      const std::optional<Player> owner = GameOf(form).ClaimedBy({r, c});
       if (owner) claimed.at(static_cast<std::size_t>(*owner)).push_back(r * kGridSize + c);
     }
   }
@@ -74,11 +74,11 @@ void EveryRefusedPressBeeps(ShownForm& shown, const std::vector<int>& sticks) {
 // token, the scores those counts adding up to 76, and every further press refused.
 void CheckFullBoard(ShownForm& shown) {
   Form1& form = *shown.form;
-  QVERIFY(form.game().BoardFull());
+  QVERIFY(GameOf(form).BoardFull());
   QVERIFY(SticksIn(form, StickState::Free).empty());
   const QImage client = GrabClient(form);
   for (int k = 0; k < kSlotCount; ++k) {
-    const StickState state = form.game().sticks().GetStickState(k);
+    const StickState state = GameOf(form).sticks().GetStickState(k);
     if (state == StickState::Hidden) continue;
     QCOMPARE(AtBoard(client, InsideStick(k)), ShownStickColour(k, state));
   }
@@ -109,8 +109,8 @@ void PlayBlueToTheEnd(ShownForm& shown) {
     PressStick(form, k, buttons[move % 3]);
     QCOMPARE(shown.beep.count, beeps);
     // The board is back with Blue to move: Blue's stick black, at most the computer's red.
-    QCOMPARE(form.game().PlayerToMove(), Player::Blue);
-    QCOMPARE(form.game().sticks().GetStickState(k), StickState::Drawn);
+    QCOMPARE(GameOf(form).PlayerToMove(), Player::Blue);
+    QCOMPARE(GameOf(form).sticks().GetStickState(k), StickState::Drawn);
     const QImage client = GrabClient(form);
     QCOMPARE(AtBoard(client, InsideStick(k)), kShownDrawn);
     const std::vector<int> red = SticksIn(form, StickState::LastMove);
@@ -373,7 +373,7 @@ void PlayTest::wholeGameBetweenTwoPeople() {
     const auto index = static_cast<std::size_t>(mover);
     const std::size_t before = Claimed(form).at(index).size();
     PressStick(form, k, buttons[move % 3]);
-    QCOMPARE(form.game().sticks().GetStickState(k), StickState::LastMove);
+    QCOMPARE(GameOf(form).sticks().GetStickState(k), StickState::LastMove);
     const QImage client = GrabClient(form);
     QCOMPARE(AtBoard(client, InsideStick(k)), kShownLastMove);
     if (previous >= 0) QCOMPARE(AtBoard(client, InsideStick(previous)), kShownDrawn);
@@ -385,7 +385,7 @@ void PlayTest::wholeGameBetweenTwoPeople() {
     QCOMPARE(ScoreText(form, mover), QString::number(claimed.at(index).size()));
     // A stick that closes nothing passes the turn; the indicator shows who is to move.
     if (claimed.at(index).size() == before) mover = Opposite(mover);
-    QCOMPARE(form.game().PlayerToMove(), mover);
+    QCOMPARE(GameOf(form).PlayerToMove(), mover);
     QVERIFY(ShowsPictureOverPaper(
         client, PictureImage(mover == Player::Blue ? "blue_token.png" : "yellow_token.png"),
         {312, 312}));

@@ -257,11 +257,11 @@ void ScaleTest::aPressOnAScreenPixelDrawsTheStickShownThere() {
           const QPoint p(x, y);
           const QRgb c = fresh.pixel(p) & 0xFFFFFF;
           const int green = greenOf.at(at(p));
-          const StickBoard sticks = form.game().sticks();
+          const StickBoard sticks = GameOf(form).sticks();
           const int beeps = shown.beep.count;
           PressScreenPixel(form, p);
           ++pressed;
-          const bool moved = form.game().sticks() != sticks;
+          const bool moved = GameOf(form).sticks() != sticks;
           const int drew = moved ? SticksIn(form, StickState::LastMove).at(0) : -1;
           const bool beeped = shown.beep.count != beeps;
           moves += moved;
@@ -383,7 +383,7 @@ void ScaleTest::eachMoveLeavesTheScreenAsAFullRepaintWould() {
     QVERIFY2(onScreen() == afterMove,
              qPrintable(QStringLiteral("move %1 left the screen unlike the game").arg(moves)));
   }
-  QVERIFY(form.game().Score(Player::Blue) > 0 && form.game().Score(Player::Yellow) > 0);
+  QVERIFY(GameOf(form).Score(Player::Blue) > 0 && GameOf(form).Score(Player::Yellow) > 0);
 }
 
 void ScaleTest::pressesAtTheScaleDrawTheStickUnderThePointer() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "board/stick_board.h"
+#include "form_with_game.h"
 #include "test_doubles.h"
 #include "window/beep.h"
 #include "window/board_view.h"
@@ -46,7 +47,8 @@ struct Silent final : quelt::window::Beep {
 // The first free stick, or -1 on a full board.
 int FirstFree(const Form1& form) {
   for (int k = 0; k < quelt::kSlotCount; ++k) {
-    if (form.game().sticks().GetStickState(k) == StickState::Free) return k;
+    if (quelt::window::testing::GameOf(form).sticks().GetStickState(k) == StickState::Free)
+      return k;
   }
   return -1;
 }
@@ -129,7 +131,8 @@ int Save(const QString& dir) {
   for (const auto& [name, steps] : States()) {
     Silent beep;
     quelt::testing::SeededRandom random(2004);
-    Form1 form(beep, random);
+    quelt::window::testing::FormWithGame window(beep, random);
+    Form1& form = *window.form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
       std::fprintf(stderr, "window_screens: the window was never exposed\n");

@@ -162,7 +162,9 @@ class Storm {
   // ---- The program: a window from start-up to "Exit" ----
 
   void StartProgram() {
-    form_ = std::make_unique<Form1>(beep_, random_);
+    window_.reset();
+    window_ = std::make_unique<FormWithGame>(beep_, random_);
+    form_ = window_->form.get();
     Form1& form = *form_;
     board_ = Find<BoardView>(form, names::kBoard);
     panel_ = Find<HelpPanel>(form, names::kHelpPanel);
@@ -212,7 +214,8 @@ class Storm {
 
   void EndProgram() {
     ClosePopups();
-    form_.reset();
+    window_.reset();
+    form_ = nullptr;
     QCoreApplication::processEvents();
   }
 
@@ -235,7 +238,7 @@ class Storm {
 
   // ---- Reading the window ----
 
-  const Game& game() const { return form_->game(); }
+  const Game& game() const { return *window_->game; }
 
   bool BoardTakesPresses() const {
     return form_->isVisible() && !form_->isMinimized() && board_->isVisible() &&
@@ -346,7 +349,7 @@ class Storm {
   // Where a press at a pixel of the window lands, as the window system would deliver it.
   Press Aim(QPoint at) const {
     Press p;
-    p.window = form_.get();
+    p.window = form_;
     p.at = at;
     QWidget* w = form_->childAt(at);
     if (w == nullptr) {
@@ -355,7 +358,7 @@ class Storm {
       p.landing = "menu bar";
     } else if (w == board_ || board_->isAncestorOf(w)) {
       p.onBoard = true;
-      const QPoint inBoard = board_->mapFrom(form_.get(), at);
+      const QPoint inBoard = board_->mapFrom(form_, at);
       p.stick = StickShownAt(game(), inBoard - BoardView::BoardToWidget(QPoint(0, 0)));
       p.landing = p.stick >= 0 ? "stick" : "board between sticks";
       for (const QWidget* label : boardLabels_) {
@@ -367,7 +370,7 @@ class Storm {
     } else if (w == ok_) {
       p.landing = "OK";
     } else if (w == panel_ || panel_->isAncestorOf(w)) {
-      const QPoint inPanel = panel_->mapFrom(form_.get(), at);
+      const QPoint inPanel = panel_->mapFrom(form_, at);
       p.landing = helpText_->geometry().contains(inPanel) ? "help text" : "help panel";
       if (Find<QWidget>(*form_, names::kLogo)->geometry().contains(inPanel)) p.landing = "logo";
     } else {
@@ -377,7 +380,7 @@ class Storm {
   }
 
   Press AimInClient(QPoint clientPixel) const {
-    return Aim(Client(*form_)->mapTo(form_.get(), clientPixel));
+    return Aim(Client(*form_)->mapTo(form_, clientPixel));
   }
 
   QPoint Inside(const QRect& r) {
@@ -391,7 +394,7 @@ class Storm {
     // QTest takes the pixel (0, 0) for "the middle of the window", so that one pixel is pressed
     // one to the right instead.
     if (p.at.isNull()) {
-      if (p.window == form_.get()) {
+      if (p.window == form_) {
         p = Aim(QPoint(1, 0));
       } else {
         p.at = QPoint(1, 0);
@@ -455,7 +458,7 @@ class Storm {
   // enabled; a greyed one does nothing.
   std::string ClickMenuBar(QAction* entry) {
     QMenuBar* bar = form_->menuBar();
-    Press p = Aim(bar->mapTo(form_.get(), Inside(bar->actionGeometry(entry))));
+    Press p = Aim(bar->mapTo(form_, Inside(bar->actionGeometry(entry))));
     Deliver(p, false);
     return "click on the menu bar's " + entry->text().toStdString();
   }
@@ -546,7 +549,7 @@ class Storm {
       QCoreApplication::processEvents();
       form_->show();
     }
-    Require(QTest::qWaitForWindowExposed(form_.get()), "the window did not come back");
+    Require(QTest::qWaitForWindowExposed(form_), "the window did not come back");
     return minimise ? "minimise and restore" : "hide and show";
   }
 
@@ -657,7 +660,7 @@ class Storm {
     // may move first) and "New game". A press through an open menu may be passed on to what
     // lies under it once the menu closes, so its effect is not foretold.
     const bool throughMenu = menuOpen && press_.has_value();
-    const bool foretold = !throughMenu && (!press_.has_value() || press_->window == form_.get());
+    const bool foretold = !throughMenu && (!press_.has_value() || press_->window == form_);
     const bool onStick =
         foretold && press_.has_value() && press_->onBoard && boardTook && press_->stick >= 0;
     const StickState pressedWas =
@@ -716,7 +719,8 @@ class Storm {
   const QImage paper_;
 
   RecordingBeep beep_;
-  std::unique_ptr<Form1> form_;
+  std::unique_ptr<FormWithGame> window_;
+  Form1* form_ = nullptr;
   BoardView* board_ = nullptr;
   HelpPanel* panel_ = nullptr;
   QWidget* helpText_ = nullptr;

@@ -21,6 +21,7 @@
 #include "app/quelt_application.h"
 #include "board/stick_board.h"
 #include "board_fixtures.h"
+#include "form_with_game.h"
 #include "game_state.h"
 #include "test_doubles.h"
 #include "window/board_view.h"
@@ -51,13 +52,14 @@ struct RecordingBeep final : Beep {
 struct ShownForm {
   explicit ShownForm(int draws = 0, float r = 0.25f, Beep* passOn = nullptr) : beep(passOn) {
     for (int i = 0; i < draws; ++i) random.script.push_back(r);
-    form = std::make_unique<Form1>(beep, random);
+    form = window.form.get();
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get())) qFatal("the window was never exposed");
+    if (!QTest::qWaitForWindowExposed(form)) qFatal("the window was never exposed");
   }
   RecordingBeep beep;
   quelt::testing::ScriptedRandom random;
-  std::unique_ptr<Form1> form;
+  FormWithGame window{beep, random};
+  Form1* form;
 };
 
 template <typename T>
@@ -148,11 +150,11 @@ inline QImage PictureImage(const char* name) {
 }
 
 inline std::vector<int> SticksIn(const Form1& form, StickState state) {
-  return quelt::testing::SticksIn(form.game().sticks(), state);
+  return quelt::testing::SticksIn(GameOf(form).sticks(), state);
 }
 
 inline bool AgainstComputer(const Form1& form) {
-  return form.game().opponent() == Opponent::Computer;
+  return GameOf(form).opponent() == Opponent::Computer;
 }
 
 // True when the grab shows `picture` at board pixel topLeft over the paper: each opaque pixel
@@ -206,7 +208,7 @@ inline std::string ControlName(const QWidget* control) {
 // set-up, with "OK" while help shows and with nothing in play, or with the menu bar, which keeps
 // it after Escape closed one of its menus. The first difference, or an empty string.
 inline std::string WindowFault(const Form1& form) {
-  const Game& g = form.game();
+  const Game& g = GameOf(form);
   const Phase phase = g.phase();
   for (Player p : {Player::Blue, Player::Yellow}) {
     const auto* label = Find<PlainLabel>(form, names::kScoreLabels.at(static_cast<std::size_t>(p)));

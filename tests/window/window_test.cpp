@@ -200,7 +200,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
       Find<QWidget>(form, names::kContinueButton)->geometry().translated(-2, -2);
   std::map<StickState, int> sticks;
   for (int k = 0; k < kSlotCount; ++k) {
-    const StickState state = form.game().sticks().GetStickState(k);
+    const StickState state = GameOf(form).sticks().GetStickState(k);
     if (state == StickState::Hidden) continue;
     ++sticks[state];
     const QPoint inside = InsideStick(k);
@@ -221,7 +221,7 @@ void WindowTest::firstViewShowsTheOctagonOnPaper() {
   for (int y = 0; y < 345; ++y) {
     for (int x = 0; x < 345; ++x) {
       const QPoint at(x, y);
-      if (StickShownAt(form.game(), at) >= 0) continue;
+      if (StickShownAt(GameOf(form), at) >= 0) continue;
       bool skip = false;
       for (const QRect& r : covered) skip = skip || r.contains(at);
       if (skip) continue;
@@ -281,7 +281,7 @@ void WindowTest::continueLiesOverTheBoard() {
   int hidden = 0;
   for (int k = 0; k < kSlotCount; ++k) {
     const QPoint inside = InsideStick(k);
-    const StickState state = form.game().sticks().GetStickState(k);
+    const StickState state = GameOf(form).sticks().GetStickState(k);
     if (state == StickState::Hidden || !under.contains(inside)) continue;
     ++hidden;
     QVERIFY(AtBoard(client, inside) != ShownStickColour(k, state));
@@ -293,7 +293,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
   ShownForm shown;
   Form1& form = *shown.form;
   ClaimCell22ForYellow(form);
-  QVERIFY(form.game().ClaimedBy({2, 2}) == Player::Yellow);
+  QVERIFY(GameOf(form).ClaimedBy({2, 2}) == Player::Yellow);
   QCOMPARE(Find<PlainLabel>(form, names::kScoreLabels.at(1))->text(), QStringLiteral("1"));
 
   const QPoint at = TokenPosition({2, 2});
@@ -309,7 +309,7 @@ void WindowTest::claimedCellShowsTheTokenAndItSurvivesHideAndShow() {
 
   // A new game clears the claims, and the token is gone.
   Item(form, names::kGameItems.at(0))->trigger();
-  QVERIFY(!form.game().ClaimedBy({2, 2}).has_value());
+  QVERIFY(!GameOf(form).ClaimedBy({2, 2}).has_value());
   const QImage paper = PictureImage("paper.png");
   const QImage after = GrabClient(form);
   for (int y = 0; y < 20; ++y) {
@@ -381,7 +381,7 @@ void WindowTest::lastMoveShowsRedUntilTheNextPress() {
   StartHumanGame(form);
   const QRgb red = kShownLastMove;
   const QRgb black = kShownDrawn;
-  const StickBoard& sticks = form.game().sticks();
+  const StickBoard& sticks = GameOf(form).sticks();
   PressStick(form, 44);
   QCOMPARE(sticks.GetStickState(44), StickState::LastMove);
   QCOMPARE(AtBoard(GrabClient(form), InsideStick(44)), red);
@@ -435,10 +435,10 @@ void WindowTest::sunkenEdgeTakesNoPress() {
   ShownForm shown;
   Form1& form = *shown.form;
   StartHumanGame(form);
-  const StickBoard before = form.game().sticks();
+  const StickBoard before = GameOf(form).sticks();
   ClickClient(form, BoardToClient(QPoint(120, -1)));  // black stick 3 lies there, cut off
   QCOMPARE(shown.beep.count, 0);
-  QVERIFY(form.game().sticks() == before);
+  QVERIFY(GameOf(form).sticks() == before);
   ClickClient(form, BoardToClient(QPoint(120, 0)));
   QCOMPARE(shown.beep.count, 1);
 }
@@ -450,7 +450,7 @@ void WindowTest::indicatorShowsThePlayerToMove() {
   const QPoint corner(312, 312);
   QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("blue_token.png"), corner));
   PressStick(form, 44);
-  QCOMPARE(form.game().PlayerToMove(), Player::Yellow);
+  QCOMPARE(GameOf(form).PlayerToMove(), Player::Yellow);
   QVERIFY(ShowsPictureOverPaper(GrabClient(form), PictureImage("yellow_token.png"), corner));
 }
 
