@@ -267,12 +267,11 @@ while True:
   [[ $what == stopped ]] && kill -STOP "$server_pid"
   echo >&3
   exec 3>&-
-  local status=0
-  wait "$window_pid" || status=$?
+  wait "$window_pid" || true
   if [[ $what == stopped ]]; then kill -CONT "$server_pid"; else kill "$silent_pid"; fi
   out=$(grep '^beeps=' "$work/$what.out" || true)
   echo "$what: $out, $(wc -l < "$work/$what.stderr") lines on standard error"
-  if ((status != 0)) || [[ -z $out ]]; then
+  if [[ ! $out =~ ^beeps=2\ answered_ms=([0-9]+)$ ]] || ((BASH_REMATCH[1] >= 1000)); then
     echo "FAIL: with the server $what, the window did not open its menu within a second" >&2
     failed=1
   fi
