@@ -34,11 +34,11 @@ trap 'rm -rf "$work"' EXIT
 # The beep's pause between attempts, in seconds, as app/system_beep.h has it.
 pause=3
 
-# Cases: "NAME|ULIMIT_N|PRESSES|MILLISECONDS_APART|ENVIRONMENT", the environment in words, with
+# Cases: "NAME|PRESSES|MILLISECONDS_APART|ENVIRONMENT", the environment in words, with
 # @W@ for the case's folder. Every case also has DISPLAY, XAUTHORITY and QT_QPA_PLATFORM.
 cases=(
-  "no server|-|100|40|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run"
-  "a dead server named|-|100|40|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run PULSE_SERVER=unix:@W@/run/dead"
+  "no server|100|40|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run"
+  "a dead server named|100|40|HOME=@W@/home XDG_RUNTIME_DIR=@W@/run PULSE_SERVER=unix:@W@/run/dead"
 )
 # The sanitizers' options of a sanitizer build pass the clean environment; LeakSanitizer cannot
 # work under strace, so leaks are left to the other tests.
@@ -47,21 +47,20 @@ if [[ -n ${UBSAN_OPTIONS:-} ]]; then sanitizer+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
 export SANITIZER_WORDS=${sanitizer[*]}
 
 # Runs the press program in the case's environment on the X display and under strace: "$1" its arguments,
-# the limit $2, the environment words $3; standard output to $4.out, standard error to $4.err,
-# the trace to $4.trace.
+# the environment words $2; standard output to $3.out, standard error to $3.err, the trace to
+# $3.trace.
 run() {
-  local args=$1 limit=$2 words=$3 to=$4
+  local args=$1 words=$2 to=$3
   bash -c '
-    limit=$1 words=$2 to=$3 strace=$4
-    shift 4
-    [[ $limit == - ]] || ulimit -n "$limit"
+    words=$1 to=$2 strace=$3
+    shift 3
     # The trace leaves a program that the window starts (the session bus Qt may launch).
     exec env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} QT_QPA_PLATFORM=xcb \
       $words \
       $SANITIZER_WORDS \
       "$strace" -f -b execve -qq -o "$to.trace" \
       -e trace=connect "$@" > "$to.out" 2> "$to.err"
-  ' bash "$limit" "$words" "$to" "$strace" "$press" $args
+  ' bash "$words" "$to" "$strace" "$press" $args
 }
 
 failed=0
@@ -71,14 +70,14 @@ fail() {
 }
 
 for row in "${cases[@]}"; do
-  IFS='|' read -r case_name limit presses apart words <<< "$row"
+  IFS='|' read -r case_name presses apart words <<< "$row"
   w=$work/$(tr -c 'a-zA-Z0-9\n' '-' <<< "$case_name")
   mkdir -m 0700 "$w" "$w/home" "$w/run"
   words=${words//@W@/$w}
 
   # What the window prints in this setting without a beep: a press in Set-up.
   status=0
-  run setup "$limit" "$words" "$w/setup" || status=$?
+  run setup "$words" "$w/setup" || status=$?
   if ((status != 0)) || [[ $(cat "$w/setup.out") != "beeps=0" ]]; then
     fail "the press in Set-up gave status $status and \"$(cat "$w/setup.out")\""
     sed 's/^/  stderr: /' "$w/setup.err" >&2
@@ -87,7 +86,7 @@ for row in "${cases[@]}"; do
 
   start=$(date +%s%N)
   status=0
-  run "flood $presses $apart" "$limit" "$words" "$w/flood" || status=$?
+  run "flood $presses $apart" "$words" "$w/flood" || status=$?
   seconds=$((($(date +%s%N) - start + 999999999) / 1000000000))
   out=$(cat "$w/flood.out")
   # Lines printed beyond those of the press in Set-up.
