@@ -164,23 +164,30 @@ record() {
 # The beep's pause after it found no server, in seconds, as app/system_beep.h has it.
 pause=3
 
+# Starts the window of case $1 that makes a refused press and waits for a line before its
+# second (as "again"), named $2 in the work folder; waits for its first press, leaves its
+# process in window_pid and the line's way in on descriptor 3.
+first_press() {
+  mkfifo "$work/$2.in"
+  CANBERRA_DRIVER=pulse press "$1" "$work/$2.stderr" < "$work/$2.in" > "$work/$2.out" &
+  window_pid=$!
+  exec 3> "$work/$2.in"
+  for _ in $(seq 200); do
+    grep -q '^pressed$' "$work/$2.out" && break
+    sleep 0.05
+  done
+}
+
 # One window through a stop of the server: a refused press on the first server ("again"), or
 # while none runs ("late"); the server is killed and started anew, for "late" the beep's pause
 # goes by; the recording starts, and the second refused press is made.
 record_again() {
   local what=$1 raw=$work/$1.raw
-  mkfifo "$work/$what.in"
   if [[ $what == late ]]; then
     kill -KILL "$server_pid" 2> /dev/null || true
     wait "$server_pid" 2> /dev/null || true
   fi
-  CANBERRA_DRIVER=pulse press again "$work/$what.stderr" < "$work/$what.in" > "$work/$what.out" &
-  local window_pid=$!
-  exec 3> "$work/$what.in"
-  for _ in $(seq 200); do
-    grep -q '^pressed$' "$work/$what.out" && break
-    sleep 0.05
-  done
+  first_press again "$what"
   kill -KILL "$server_pid" 2> /dev/null || true
   wait "$server_pid" 2> /dev/null || true
   start_server
@@ -240,7 +247,6 @@ done
 # and the "Game" menu, which must open within a second.
 answers() {
   local what=$1 out
-  mkfifo "$work/$what.in"
   if [[ $what == silent ]]; then
     python3 -c '
 import socket, sys, time
@@ -257,13 +263,7 @@ while True:
     done
     window_env=(PULSE_SERVER=unix:$work/silent)
   fi
-  CANBERRA_DRIVER=pulse press answers "$work/$what.stderr" < "$work/$what.in" > "$work/$what.out" &
-  local window_pid=$!
-  exec 3> "$work/$what.in"
-  for _ in $(seq 200); do
-    grep -q '^pressed$' "$work/$what.out" && break
-    sleep 0.05
-  done
+  first_press answers "$what"
   [[ $what == stopped ]] && kill -STOP "$server_pid"
   echo >&3
   exec 3>&-
