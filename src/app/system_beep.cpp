@@ -3,6 +3,7 @@
 
 #include "app/system_beep.h"
 
+#include <alsa/asoundlib.h>
 #include <canberra.h>
 
 #include <QApplication>
@@ -21,6 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLongestWaitAtEnd{500};
 
 void RingBell() { QApplication::beep(); }
+
+// The ALSA library, under the sound library's ALSA back end, prints its errors (no sound card,
+// no default device) on standard error unless told where else they go: nowhere, for the beep.
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
 
 // The sound library's context, on the sound thread alone.
 class EventSound {
@@ -103,7 +109,10 @@ void SystemBeep::Sound() {
     const std::lock_guard lock(shared_->mutex);
     if (!shared_->busy && !shared_->requested && Clock::now() >= shared_->quietUntil) {
       try {
-        if (!thread_.joinable()) thread_ = std::thread(RunSoundThread, shared_);
+        if (!thread_.joinable()) {
+          snd_lib_error_set_handler(IgnoreAlsaError);
+          thread_ = std::thread(RunSoundThread, shared_);
+        }
         shared_->requested = true;
         shared_->changed.notify_all();
         return;

@@ -4,7 +4,8 @@
 // The beep of a refused press: the desktop's event sound for its window-system bell, played by
 // libcanberra through whatever back end it finds, and the window system's bell through Qt
 // whenever that sound cannot play. After a failure the sound library is left alone for a few
-// seconds, and the bell rings meanwhile.
+// seconds, and the bell rings meanwhile. Nothing the libraries would print reaches standard error:
+// the ALSA library's errors (a machine without a sound card) are told to go nowhere.
 //
 // The sound library's calls run on a thread of the beep's own, so a sound server that hangs or
 // never answers costs the window nothing: while the thread is still busy with one beep, the
