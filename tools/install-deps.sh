@@ -8,18 +8,21 @@
 #   tools/install-deps.sh          to build the game and play it: debian/control's Build-Depends
 #                                  of a build without its tests (profile nocheck) but debhelper,
 #                                  with build-essential, and what the game's package depends on
-#                                  and recommends (its fonts, sound and Wayland plugin)
+#                                  and recommends (its fonts, sound theme and Wayland plugin; not
+#                                  the sound library's PulseAudio backend, see below)
+#   tools/install-deps.sh --package  the same with debhelper, to build the game's package
+#                                  without its tests (tools/install-package.sh)
 #   tools/install-deps.sh --test   to run every test, tools/run-tests.sh: every Build-Depends
 #                                  (the build's own suites) and the test command's own tools,
 #                                  listed below
 #
 # The list becomes the dependencies of one local package, made here with dpkg-deb,
-# quelt-play-deps or quelt-test-deps, which apt installs with what it depends on, marked as
+# quelt-play-deps, quelt-package-deps or quelt-test-deps, which apt installs with what it depends on, marked as
 # installed automatically, for that package. apt's simulation comes first: where apt would remove
 # or downgrade a package, nothing is installed and one line says which and why. When the package
 # is installed already with the same list, nothing is done. As root, or a user through sudo,
 #
-#   apt-get purge --autoremove quelt-play-deps      (or quelt-test-deps)
+#   apt-get purge --autoremove quelt-play-deps      (quelt-package-deps, quelt-test-deps)
 #
 # removes the package and what it alone brought. The installed game's suites (GNOME's and KDE's
 # compositors, the accessibility bus, a sound server) are never installed here: autopkgtest
@@ -35,12 +38,13 @@ test_tools=(autopkgtest clang devscripts libbenchmark-dev libclang-rt-dev lintia
   uidmap valgrind)
 
 usage() {
-  echo "usage: $0 [--test]"
+  echo "usage: $0 [--package | --test]"
   echo "  installs what building and playing the game need, with --test what every test needs;"
   echo "  apt-get purge --autoremove quelt-play-deps (quelt-test-deps) removes them again"
 }
 case ${1:-} in
   "") name=quelt-play-deps ;;
+  --package) name=quelt-package-deps ;;
   --test) name=quelt-test-deps ;;
   -h | --help)
     usage
@@ -85,13 +89,17 @@ relations() {
     }' "$top/debian/control"
 }
 
-if [[ $name == quelt-play-deps ]]; then
+if [[ $name != quelt-test-deps ]]; then
   wanted=$(
     echo build-essential
     # The play command builds with CMake alone, without the package's debhelper.
-    relations Build-Depends Source --nocheck | grep -v '^debhelper-compat '
+    relations Build-Depends Source --nocheck |
+      if [[ $name == quelt-play-deps ]]; then grep -v '^debhelper-compat '; else cat; fi
     relations Depends Package
-    relations Recommends Package
+    # Of the Recommends, the sound library's PulseAudio backend depends on a sound server and
+    # would bring one where none is installed; without it the sound library plays through ALSA,
+    # or the display's bell rings.
+    relations Recommends Package | grep -vx libcanberra-pulse
   )
 else
   wanted=$(

@@ -136,7 +136,7 @@ trap 'progress_stop; rm -rf --one-file-system "$work"; rmdir "$system_tmp"' EXIT
 # the system; the null output throws the system away afterwards. autopkgtest's status is kept
 # with its results, so that they come out also when a test fails.
 # shellcheck disable=SC2016 # $1 is the system, for mmdebstrap's hooks
-hook='mkdir "$1/quelt/tmp" "$1/quelt/results" && rc=0 && TMPDIR="$1/quelt/tmp" autopkgtest
+hook='mkdir "$1/quelt/tmp" "$1/quelt/results" && rc=0 && TMPDIR="$1/quelt/tmp" autopkgtest \
   --output-dir="$1/quelt/results" "$1/quelt/quelt.deb" "$1/quelt/source/" -- chroot "$1" ||
   rc=$?; echo "$rc" > "$1/quelt/results/status"'
 mmdebstrap_rc=0
@@ -151,7 +151,7 @@ if ((mmdebstrap_rc != 0)) || [[ ! -s $results/status ]]; then
   fail "mmdebstrap could not make the throwaway system or run autopkgtest in it (log: $log)"
 fi
 [[ -s $results/summary ]] || {
-  grep -m1 -E 'ERROR|^E: ' "$log" >&2 || tail -20 "$log" >&2
+  grep -m1 -iE 'error|^E: ' "$log" >&2 || tail -20 "$log" >&2
   fail "autopkgtest ran no test (status $(< "$results/status"); log: $log)"
 }
 cat "$results/installed-game-stdout"
