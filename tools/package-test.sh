@@ -132,11 +132,10 @@ system_tmp=$(mktemp -d /tmp/quelt-package-test.XXXXXX)
 chmod 755 "$system_tmp"
 trap 'progress_stop; rm -rf --one-file-system "$work"; rmdir "$system_tmp"' EXIT
 # autopkgtest drives the system through chroot while mmdebstrap holds it, with /dev, /proc and
-# /sys mounted inside, in mount and process namespaces of its own, its own temporary files in
-# the system; the null output throws the system away afterwards. autopkgtest's status is kept
+# /sys mounted inside, in mount and process namespaces of its own; the null output throws the system away afterwards. autopkgtest's status is kept
 # with its results, so that they come out also when a test fails.
 # shellcheck disable=SC2016 # $1 is the system, for mmdebstrap's hooks
-hook='mkdir "$1/quelt/tmp" "$1/quelt/results" && rc=0 && TMPDIR="$1/quelt/tmp" autopkgtest \
+hook='mkdir "$1/quelt/results" && rc=0 && autopkgtest \
   --output-dir="$1/quelt/results" "$1/quelt/quelt.deb" "$1/quelt/source/" -- chroot "$1" ||
   rc=$?; echo "$rc" > "$1/quelt/results/status"'
 mmdebstrap_rc=0
@@ -150,19 +149,17 @@ if ((mmdebstrap_rc != 0)) || [[ ! -s $results/status ]]; then
   grep -m1 -E '^E: ' "$log" >&2 || tail -20 "$log" >&2
   fail "mmdebstrap could not make the throwaway system or run autopkgtest in it (log: $log)"
 fi
-[[ -s $results/summary ]] || {
-  grep -m1 -iE 'error|^E: ' "$log" >&2 || tail -20 "$log" >&2
-  fail "autopkgtest ran no test (status $(< "$results/status"); log: $log)"
-}
-cat "$results/installed-game-stdout"
+status=$(< "$results/status")
 # One line for each test: its name and result (PASS, FAIL, SKIP...).
-sed 's/^/autopkgtest: /' "$results/summary"
-if [[ $(< "$results/status") != 0 ]]; then
-  # The first error of each failed test, from what it printed.
+[[ ! -s $results/summary ]] || sed 's/^/autopkgtest: /' "$results/summary"
+if [[ $status != 0 ]]; then
+  # The first error of each test that did not pass, from what it printed, and autopkgtest's own.
   while read -r test verdict _; do
     [[ $verdict == PASS ]] && continue
-    echo "autopkgtest: $test: $(grep -a -m1 -iE 'fail|error' "$results/$test-stderr" \
-      "$results/$test-stdout" 2> /dev/null | head -1)" >&2
-  done < "$results/summary"
-  fail "autopkgtest: status $(< "$results/status"); its log: $log"
+    echo "autopkgtest: $test: $(cat "$results/$test-stderr" "$results/$test-stdout" 2> /dev/null |
+      grep -a -m1 -iE 'fail|error')" >&2
+  done < <(cat "$results/summary" 2> /dev/null)
+  grep -a -m1 -E 'ERROR|failure' "$results/log" >&2 || true
+  fail "autopkgtest: status $status; its log: $log"
 fi
+cat "$results/installed-game-stdout"

@@ -138,6 +138,9 @@ summary() {
     if [[ -z ${result[$stage]:-} ]]; then
       printf '  %-7s %s\n' "not run" "${title[$stage]}"
       continue
+    elif [[ ${result[$stage]} == skipped ]]; then
+      printf '  %-7s %s (QUELT_SKIP_STAGES)\n' "skipped" "${title[$stage]}"
+      continue
     fi
     printf '  %-7s %s, %s%s\n' "${result[$stage]}" "${title[$stage]}" \
       "$(minutes "${seconds[$stage]}")" "${figures[$stage]:+: ${figures[$stage]}}"
@@ -148,6 +151,8 @@ summary() {
   fi
   if [[ -n $failed ]]; then
     echo "FAILED: $failed"
+  elif [[ -n ${QUELT_SKIP_STAGES:-} ]]; then
+    echo "all stages run passed (skipped: $QUELT_SKIP_STAGES)"
   else
     echo "all stages passed"
   fi
@@ -209,6 +214,12 @@ stage_fuzz() {
   bash tools/fuzz.sh "${QUELT_FUZZ_SECONDS:-60}"
 }
 
+# QUELT_SKIP_STAGES names stages to leave out, for a second run of the command whose other run
+# covers them (CI's Debian 13 system); the summary says so.
 for current in "${stages[@]}"; do
+  if [[ " ${QUELT_SKIP_STAGES:-} " == *" $current "* ]]; then
+    result[$current]=skipped
+    continue
+  fi
   run_stage "$current"
 done
