@@ -43,8 +43,10 @@ home=$(dirname "$work")
 # Starts the shell command $2 in the new system at $1, in the clone, as a login of $user would
 # (with its runtime folder /run/user/ID), with the variables QUELT_*, OMP_NUM_THREADS and any
 # VARIABLE=VALUE after $2, as a background job whose process id it leaves in $job. The command
-# runs in mount and process namespaces of its own: the machine's /tmp is mounted there only for
-# it, and what the command leaves running ends with it. The namespace's first process runs the
+# runs in mount and process namespaces of its own, whose root the new system is (pivot_root, not
+# chroot: a chrooted process may make no user namespace, which mmdebstrap's unshare mode needs
+# for a user): the machine's /tmp is mounted there only for it, and what the command leaves
+# running ends with it. The namespace's first process runs the
 # command as its child (a first process gets no signal it has no handler for) and then gives what
 # the command left up to 10 seconds to end (xvfb-run, for one, does not wait for its X server to
 # remove its lock from /tmp). unshare itself lets Ctrl-C pass; the command gets it, with the
@@ -54,8 +56,9 @@ start_in_system() {
   shift 2
   while IFS= read -r v; do vars+=("$v"); done < <(env | grep -E '^(QUELT_|OMP_NUM_THREADS=)')
   unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
-    sh -c 'mount --bind /tmp "$0/tmp" && exec "$@"' "$root" \
-    chroot "$root" /usr/sbin/runuser -u "$user" -- \
+    sh -c 'mount --make-rprivate / && mount --rbind "$0" "$0" && mount --bind /tmp "$0/tmp" &&
+      cd "$0" && pivot_root . . && umount -l . && exec "$@"' "$root" \
+    /usr/sbin/runuser -u "$user" -- \
     /usr/bin/env --default-signal=INT -i HOME="$home" USER="$user" LOGNAME="$user" \
     SHELL=/bin/bash TERM="${TERM:-dumb}" LANG=C.UTF-8 XDG_RUNTIME_DIR="/run/user/$uid" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${vars[@]}" "$@" \
