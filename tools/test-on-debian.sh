@@ -7,8 +7,8 @@
 #   tools/test-on-debian.sh [--packages FILE] [--user] RELEASE     RELEASE: bookworm, trixie, sid
 #
 # As root, mmdebstrap makes a minimal Debian (variant minbase) of RELEASE from the machine's
-# Debian archive, or with --packages one that holds exactly the packages FILE names (the first
-# word of each line not starting with #; with --user also sudo), in mount and process namespaces
+# Debian archive, or with --packages one that holds the packages FILE names (the first word of
+# each line not starting with #; with --user also sudo) and what they depend on, in mount and process namespaces
 # of its own and in a folder build-debian-RELEASE.* of the work tree, and runs this script again
 # as its customize hook,
 # with /dev, /proc and /sys mounted in the new system. That clones the committed tree (HEAD)
@@ -182,16 +182,21 @@ customize() {
   mkdir -p "$root/run/user"
   mkdir -m 700 "$root/run/user/$uid"
   chroot "$root" chown "$user:" "/run/user/$uid"
-  packages() { chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Version}\n' |
+  # The installed packages, as dpkg names them (with the architecture where several may be
+  # installed), and their versions.
+  export LC_ALL=C
+  packages() { chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package} ${Version}\n' |
     awk '$1 == "ii" { print $2, $3 }' | sort; }
   packages > "$QUELT_SCRATCH/before"
   if [[ -n ${QUELT_PACKAGES:-} ]]; then
     listed=$(tr ',' '\n' <<< "$QUELT_PACKAGES" | sort)
     extra=$(comm -13 <(echo "$listed") <(cut -d' ' -f1 "$QUELT_SCRATCH/before"))
     missing=$(comm -23 <(echo "$listed") <(cut -d' ' -f1 "$QUELT_SCRATCH/before"))
-    echo "the new system holds $(wc -l < "$QUELT_SCRATCH/before") packages:" \
-      "not listed: ${extra:-none}; listed but missing: ${missing:-none}"
-    [[ -z $extra$missing ]] || return 1
+    # The archive has the listed packages at its versions of today, whose dependencies may
+    # bring a few more.
+    echo "the new system holds $(wc -l < "$QUELT_SCRATCH/before") packages; listed but missing:" \
+      "${missing:-none}; not listed, brought by the listed ones:" ${extra:-none}
+    [[ -z $missing ]] || return 1
   fi
   elapsed() { printf '%dm%02ds' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
   # The committed tree, as a clone would have it.
@@ -258,7 +263,7 @@ customize() {
 removal() {
   local purged had
   purged=$(chroot "$1" apt-get -s purge --autoremove "$2" | awk '$1 == "Purg" { print $2 }')
-  had=$(grep -xF -f <(cut -d' ' -f1 "$QUELT_SCRATCH/before") <<< "$purged" || true)
+  had=$(grep -xF -f <(cut -d' ' -f1 "$QUELT_SCRATCH/before" | sed 's/:.*//') <<< "$purged" || true)
   echo "apt-get -s purge --autoremove $2: $(grep -c . <<< "$purged") packages" \
     "($(paste -sd' ' <<< "$purged" | cut -c1-300)...); of them there before: ${had:-none}"
   [[ -n $purged && -z $had ]]
