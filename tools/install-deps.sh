@@ -43,9 +43,9 @@ usage() {
   echo "  apt-get purge --autoremove quelt-play-deps (quelt-test-deps) removes them again"
 }
 case ${1:-} in
-  "") name=quelt-play-deps ;;
-  --package) name=quelt-package-deps ;;
-  --test) name=quelt-test-deps ;;
+  "") name=quelt-play-deps purpose="building and playing" ;;
+  --package) name=quelt-package-deps purpose="building its Debian package" ;;
+  --test) name=quelt-test-deps purpose="running every test" ;;
   -h | --help)
     usage
     exit 0
@@ -139,7 +139,7 @@ Version: 0.$(date -u +%Y%m%d%H%M%S)
 Architecture: all
 Maintainer: Quelt developers <developers@quelt.org>
 Depends: $depends
-Description: what Quelt's ${name#quelt-} command needs
+Description: what ${purpose} Quelt needs
  Installed by tools/install-deps.sh of Quelt's source;
  apt-get purge --autoremove $name removes it again.
 EOF
@@ -179,7 +179,7 @@ if [[ -n $downgraded ]]; then
   exit 1
 fi
 
-echo "quelt: installing $name: $(grep -cE '^Inst ' <<< "$plan") packages" \
+echo "quelt: installing $name and what it lists, $(grep -cE '^Inst ' <<< "$plan") packages in all" \
   "(apt-get purge --autoremove $name removes them again)"
 "${as_root[@]}" "${apt_get[@]}" --no-remove install "$work/$name.deb" > "$work/install.log" 2>&1 ||
   { grep -E '^(E:|W:)' "$work/install.log" >&2 || tail -20 "$work/install.log" >&2; exit 1; }
