@@ -160,7 +160,7 @@ removed=$(awk '$1 == "Remv" { print $2 }' <<< "$plan")
 downgraded=$(awk '$1 == "Inst" && $3 ~ /^\[/ { old = $3; new = $4; gsub(/[][()]/, "", old)
   gsub(/[()]/, "", new); print $2, old, new }' <<< "$plan" |
   while read -r p old new; do
-    dpkg --compare-versions "$new" lt "$old" && echo "$p $old $new"
+    if dpkg --compare-versions "$new" lt "$old"; then echo "$p $old $new"; fi
   done)
 if [[ -n $removed ]]; then
   installed=$(awk '$1 == "Inst" { print $2 }' <<< "$plan")
