@@ -203,11 +203,11 @@ customize() {
   git init -q "$root$work"
   git -C "$root$work" fetch -q "$top" HEAD
   git -C "$root$work" checkout -q --detach FETCH_HEAD
-  chroot "$root" chown -R "$user:" "$work"
   [[ $(git -C "$root$work" rev-parse HEAD) == "$QUELT_HEAD" ]] || {
     echo "quelt: the clone in the new system is not at $QUELT_HEAD" >&2
     return 1
   }
+  chroot "$root" chown -R "$user:" "$work"
 
   echo "== the README's play command in the new system, on Xvfb: $QUELT_README_PLAY"
   play_check "$root"
