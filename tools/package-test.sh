@@ -140,7 +140,8 @@ hook='mkdir "$1/quelt/results" && rc=0 && autopkgtest \
   rc=$?; echo "$rc" > "$1/quelt/results/status"'
 mmdebstrap_rc=0
 # shellcheck disable=SC2016
-TMPDIR=$system_tmp mmdebstrap --mode=unshare --variant=apt \
+# dpkg in the throwaway system does without fsync, which only slows a system that goes anyway.
+TMPDIR=$system_tmp mmdebstrap --mode=unshare --variant=apt --dpkgopt=force-unsafe-io \
   --customize-hook='mkdir "$1/quelt"' --customize-hook="sync-in $work/in /quelt" \
   --customize-hook="$hook" --customize-hook="sync-out /quelt/results $results" \
   "$release" /dev/null "${sources[@]}" > "$log" 2>&1 || mmdebstrap_rc=$?
