@@ -149,10 +149,20 @@ leave_game() {
   sleep 2
   echo "the window shows: '$(xdotool getwindowname "$window")'," \
     "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p') pixels"
-  xdotool mousemove --window "$window" 20 9 click 1
-  sleep 1
-  xdotool key Down Down Return
-  for ((i = 0; i < 20; i++)); do
+  # A click that comes while a busy machine still readies the window can be lost: the whole
+  # choice is made again, up to three times, while the window stays (its menu closed first).
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 20 9 click 1
+    sleep 1
+    xdotool key Down Down Return
+    for ((i = 0; i < 10; i++)); do
+      xdotool getwindowname "$window" > /dev/null 2>&1 || break 2
+      sleep 0.5
+    done
+    xdotool key Escape Escape
+  done
+  # The command's namespace ends when what the game left has ended too (up to 10 seconds).
+  for ((i = 0; i < 60; i++)); do
     kill -0 "$job" 2> /dev/null || break
     sleep 0.5
   done
