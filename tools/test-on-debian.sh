@@ -46,7 +46,8 @@ home=$(dirname "$work")
 # runs in mount and process namespaces of its own, whose root the new system is (pivot_root, not
 # chroot: a chrooted process may make no user namespace, which mmdebstrap's unshare mode needs
 # for a user): the machine's /tmp is mounted there only for it, and what the command leaves
-# running ends with it. The namespace's first process runs the
+# running ends with it, as $user (setpriv, which runs the command in its own place: it stays the
+# namespace's first process). The namespace's first process runs the
 # command as its child (a first process gets no signal it has no handler for) and then gives what
 # the command left up to 10 seconds to end (xvfb-run, for one, does not wait for its X server to
 # remove its lock from /tmp). unshare itself lets Ctrl-C pass; the command gets it, with the
@@ -58,7 +59,7 @@ start_in_system() {
   unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
     sh -c 'mount --make-rprivate / && mount --rbind "$0" "$0" && mount --bind /tmp "$0/tmp" &&
       cd "$0" && pivot_root . . && umount -l . && exec "$@"' "$root" \
-    /usr/sbin/runuser -u "$user" -- \
+    /usr/bin/setpriv --reuid="$uid" --regid="$gid" --init-groups \
     /usr/bin/env --default-signal=INT -i HOME="$home" USER="$user" LOGNAME="$user" \
     SHELL=/bin/bash TERM="${TERM:-dumb}" LANG=C.UTF-8 XDG_RUNTIME_DIR="/run/user/$uid" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${vars[@]}" "$@" \
@@ -187,7 +188,7 @@ customize() {
     echo "$user ALL=(ALL) NOPASSWD: ALL" > "$root/etc/sudoers.d/$user"
     chmod 440 "$root/etc/sudoers.d/$user"
   fi
-  uid=$(chroot "$root" id -u "$user")
+  uid=$(chroot "$root" id -u "$user") gid=$(chroot "$root" id -g "$user")
   # A login's own runtime folder, as systemd's login manager makes it.
   mkdir -p "$root/run/user"
   mkdir -m 700 "$root/run/user/$uid"
