@@ -39,8 +39,9 @@ test_tools=(autopkgtest clang devscripts libbenchmark-dev libclang-rt-dev lintia
 
 usage() {
   echo "usage: $0 [--package | --test]"
-  echo "  installs what building and playing the game need, with --test what every test needs;"
-  echo "  apt-get purge --autoremove quelt-play-deps (quelt-test-deps) removes them again"
+  echo "  installs what building and playing the game need, with --package also what building"
+  echo "  its Debian package needs, with --test what every test needs; apt-get purge --autoremove"
+  echo "  quelt-play-deps (quelt-package-deps, quelt-test-deps) removes them again"
 }
 case ${1:-} in
   "") name=quelt-play-deps purpose="building and playing" ;;
@@ -89,24 +90,21 @@ relations() {
     }' "$top/debian/control"
 }
 
-if [[ $name != quelt-test-deps ]]; then
-  wanted=$(
-    echo build-essential
-    # The play command builds with CMake alone, without the package's debhelper.
-    relations Build-Depends Source --nocheck |
-      if [[ $name == quelt-play-deps ]]; then grep -v '^debhelper-compat '; else cat; fi
-    relations Depends Package
-    # Of the Recommends, the sound library's PulseAudio backend depends on a sound server and
-    # would bring one where none is installed; without it the sound library plays through ALSA,
-    # or the display's bell rings.
-    relations Recommends Package | grep -vx libcanberra-pulse
-  )
+# Each read on its own, so that one that fails ends the step.
+if [[ $name == quelt-test-deps ]]; then
+  build=$(relations Build-Depends Source) || exit 1
+  wanted=$(printf '%s\n' build-essential "$build" "${test_tools[@]}")
 else
-  wanted=$(
-    echo build-essential
-    relations Build-Depends Source
-    printf '%s\n' "${test_tools[@]}"
-  )
+  build=$(relations Build-Depends Source --nocheck) || exit 1
+  runtime=$(relations Depends Package) || exit 1
+  recommends=$(relations Recommends Package) || exit 1
+  # The play command builds with CMake alone, without the package's debhelper.
+  [[ $name == quelt-package-deps ]] || build=$(grep -v '^debhelper-compat ' <<< "$build")
+  # Of the Recommends, the sound library's PulseAudio backend depends on a sound server and
+  # would bring one where none is installed; without it the sound library plays through ALSA,
+  # or the display's bell rings.
+  recommends=$(grep -vx libcanberra-pulse <<< "$recommends")
+  wanted=$(printf '%s\n' build-essential "$build" "$runtime" "$recommends")
 fi
 depends=$(sort -u <<< "$wanted" | paste -sd, | sed 's/,/, /g')
 [[ $depends == *build-essential* && $depends == *cmake* ]] ||
