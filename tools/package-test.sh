@@ -115,9 +115,9 @@ echo "== autopkgtest in a throwaway Debian $release (mmdebstrap, variant apt)"
 # file outside is this user's, also where the system's root is a subordinate id.
 tests_source=$work/in/source
 mkdir -p "$tests_source"
-git ls-files -z --cached --others --exclude-standard |
-  (while IFS= read -r -d '' f; do [[ -e $f ]] && printf '%s\0' "$f"; done) |
-  tar --null -T - -cf - | tar -C "$tests_source" -xf -
+# The work tree without its build folders (which all start with "build") and without git, which
+# the test command does not install.
+tar --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tests_source" -xf -
 cp "$deb" "$work/in/quelt.deb"
 results=$out/autopkgtest
 rm -rf "$results"
