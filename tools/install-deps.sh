@@ -17,8 +17,8 @@
 #                                  listed below
 #
 # The list becomes the dependencies of one local package, made here with dpkg-deb,
-# quelt-play-deps, quelt-package-deps or quelt-test-deps, which apt installs with what it depends on, marked as
-# installed automatically, for that package. apt's simulation comes first: where apt would remove
+# quelt-play-deps, quelt-package-deps or quelt-test-deps, which apt installs with what it depends
+# on, marked as installed automatically, for that package. apt's simulation comes first: where apt would remove
 # or downgrade a package, nothing is installed and one line says which and why. When the package
 # is installed already with the same list, nothing is done. As root, or a user through sudo,
 #

@@ -132,8 +132,9 @@ system_tmp=$(mktemp -d /tmp/quelt-package-test.XXXXXX)
 chmod 755 "$system_tmp"
 trap 'progress_stop; rm -rf --one-file-system "$work"; rmdir "$system_tmp"' EXIT
 # autopkgtest drives the system through chroot while mmdebstrap holds it, with /dev, /proc and
-# /sys mounted inside, in mount and process namespaces of its own; the null output throws the system away afterwards. autopkgtest's status is kept
-# with its results, so that they come out also when a test fails.
+# /sys mounted inside, in mount and process namespaces of its own; the null output throws the
+# system away afterwards. autopkgtest's status is kept with its results, so that they come out
+# also when a test fails.
 # shellcheck disable=SC2016 # $1 is the system, for mmdebstrap's hooks
 hook='mkdir "$1/quelt/results" && rc=0 && autopkgtest \
   --output-dir="$1/quelt/results" "$1/quelt/quelt.deb" "$1/quelt/source/" -- chroot "$1" ||

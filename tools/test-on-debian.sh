@@ -8,10 +8,9 @@
 #
 # As root, mmdebstrap makes a minimal Debian (variant minbase) of RELEASE from the machine's
 # Debian archive, or with --packages one that holds the packages FILE names (the first word of
-# each line not starting with #; with --user also sudo) and what they depend on, in mount and process namespaces
-# of its own and in a folder build-debian-RELEASE.* of the work tree, and runs this script again
-# as its customize hook,
-# with /dev, /proc and /sys mounted in the new system. That clones the committed tree (HEAD)
+# each line not starting with #; with --user also sudo) and what they depend on, in mount and
+# process namespaces of its own and in a folder build-debian-RELEASE.* of the work tree, and runs
+# this script again as its customize hook, with /dev, /proc and /sys mounted in the new system. That clones the committed tree (HEAD)
 # into it, runs the README's play command there until the game's window shows on an X server of
 # this machine (Xvfb) and leaves the game through Game > Exit (xdotool, from outside too), runs
 # the README's test command exactly as written, and checks that the test packages stay, that a
