@@ -34,7 +34,12 @@ changes=$out/quelt_${version}_${arch}.changes
 rm -f "$changes"
 
 echo "building the Debian package quelt $version in $source_copy (log: $log)" >&2
+# shellcheck source=tools/progress.sh
+. "$root/tools/progress.sh"
+progress_start "$log" "package build" >&2
+trap progress_stop EXIT
 if ! (cd "$source_copy" && dpkg-buildpackage -us -uc -b -J"$(nproc)") > "$log" 2>&1; then
+  progress_stop
   tail -60 "$log" >&2
   echo "quelt: dpkg-buildpackage failed; the whole output is in $log" >&2
   exit 1

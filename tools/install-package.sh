@@ -4,7 +4,8 @@
 #
 # Builds Quelt's Debian package (without running the tests) in build-deb/ and installs it with
 # apt-get, with its Recommends. Runs apt-get itself as root and through sudo otherwise.
-# apt-get remove quelt (through sudo as a user) takes the game away again.
+# apt-get remove quelt (through sudo as a user) takes the game away again, and
+# apt-get purge --autoremove quelt-package-deps what it installed to build it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,8 +17,8 @@ if ((EUID != 0)); then
   fi
   as_root=(sudo)
 fi
-# What building needs, without the test suites' packages.
-bash tools/install-deps.sh
+# What building the package needs, without the test suites' packages.
+bash tools/install-deps.sh --package
 deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
   DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" bash tools/build-package.sh build-deb | tail -1)
 echo "installing $deb"

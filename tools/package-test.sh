@@ -108,23 +108,60 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.l
 done
 ((${#sources[@]} > 0)) || fail "this machine has no apt sources in /etc/apt"
 echo "== autopkgtest in a throwaway Debian $release (mmdebstrap, variant apt)"
-# The tests come from debian/ of the work tree: they need nothing else of the source, and the
-# built copy in OUT_DIR would bring its build along.
-tests_source=$work/source
-mkdir "$tests_source"
-cp -r debian "$tests_source/"
-results=$work/autopkgtest
+# The tests come from the work tree: debian/ and the suites' scripts they run (tests/, tools/),
+# with the sources the beep's test builds its window from; the built copy in OUT_DIR would bring
+# its build along. With the package they go into the throwaway system through mmdebstrap
+# (sync-in), and autopkgtest's results come out of it the same way (sync-out), so that every
+# file outside is this user's, also where the system's root is a subordinate id.
+tests_source=$work/in/source
+mkdir -p "$tests_source"
+# The work tree without its build folders (which all start with "build") and without git, which
+# the test command does not install.
+tar --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tests_source" -xf -
+cp "$deb" "$work/in/quelt.deb"
+results=$out/autopkgtest
+rm -rf "$results"
+mkdir -p "$results"
+log=$out/autopkgtest.log
+# shellcheck source=tools/progress.sh
+. tools/progress.sh
+progress_start "$log" autopkgtest
+# The system is made in a folder of its own that the system's root, a subordinate id for a user,
+# can reach: a user's own folders are closed to it. mmdebstrap removes what it made there.
+system_tmp=$(mktemp -d /tmp/quelt-package-test.XXXXXX)
+chmod 755 "$system_tmp"
+trap 'progress_stop; rm -rf --one-file-system "$work"; rmdir "$system_tmp"' EXIT
 # autopkgtest drives the system through chroot while mmdebstrap holds it, with /dev, /proc and
 # /sys mounted inside, in mount and process namespaces of its own; the null output throws the
-# system away afterwards. What they print, and autopkgtest's log, are shown when the test fails.
-if ! QUELT_DEB=$deb QUELT_TESTS=$tests_source QUELT_RESULTS=$results \
-  mmdebstrap --quiet --mode=unshare --variant=apt \
-  --customize-hook='autopkgtest --quiet --output-dir="$QUELT_RESULTS" "$QUELT_DEB" "$QUELT_TESTS/" -- chroot "$1"' \
-  "$release" /dev/null "${sources[@]}" > "$work/autopkgtest.out" 2>&1; then
-  tail -40 "$work/autopkgtest.out" >&2
-  tail -40 "$results/log" >&2 || true
-  fail "autopkgtest failed: $(cat "$results/summary" 2> /dev/null || echo "no summary")"
+# system away afterwards. autopkgtest's status is kept with its results, so that they come out
+# also when a test fails.
+# shellcheck disable=SC2016 # $1 is the system, for mmdebstrap's hooks
+hook='mkdir "$1/quelt/results" && rc=0 && autopkgtest \
+  --output-dir="$1/quelt/results" "$1/quelt/quelt.deb" "$1/quelt/source/" -- chroot "$1" ||
+  rc=$?; echo "$rc" > "$1/quelt/results/status"'
+mmdebstrap_rc=0
+# shellcheck disable=SC2016
+# dpkg in the throwaway system does without fsync, which only slows a system that goes anyway.
+TMPDIR=$system_tmp mmdebstrap --mode=unshare --variant=apt --dpkgopt=force-unsafe-io \
+  --customize-hook='mkdir "$1/quelt"' --customize-hook="sync-in $work/in /quelt" \
+  --customize-hook="$hook" --customize-hook="sync-out /quelt/results $results" \
+  "$release" /dev/null "${sources[@]}" > "$log" 2>&1 || mmdebstrap_rc=$?
+progress_stop
+if ((mmdebstrap_rc != 0)) || [[ ! -s $results/status ]]; then
+  grep -m1 -E '^E: ' "$log" >&2 || tail -20 "$log" >&2
+  fail "mmdebstrap could not make the throwaway system or run autopkgtest in it (log: $log)"
+fi
+status=$(< "$results/status")
+# One line for each test: its name and result (PASS, FAIL, SKIP...).
+[[ ! -s $results/summary ]] || sed 's/^/autopkgtest: /' "$results/summary"
+if [[ $status != 0 ]]; then
+  # The first error of each test that did not pass, from what it printed, and autopkgtest's own.
+  while read -r test verdict _; do
+    [[ $verdict == PASS ]] && continue
+    echo "autopkgtest: $test: $(cat "$results/$test-stderr" "$results/$test-stdout" 2> /dev/null |
+      grep -a -m1 -iE 'fail|error')" >&2
+  done < <(cat "$results/summary" 2> /dev/null)
+  grep -a -m1 -E 'ERROR|failure' "$results/log" >&2 || true
+  fail "autopkgtest: status $status; its log: $log"
 fi
 cat "$results/installed-game-stdout"
-# One line for each test: its name and result (PASS, FAIL, SKIP...).
-sed 's/^/autopkgtest: /' "$results/summary"

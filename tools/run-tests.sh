@@ -11,11 +11,14 @@
 # build-fuzz-asan/).
 #
 # The test packages stay installed (tools/install-deps.sh --test) for the next run;
-# apt-get purge --autoremove quelt-build-deps, as root or through sudo, removes them again. Every
-# tool it runs has a private temporary folder (TMPDIR), removed at the end. Its last lines sum up
-# what ran: each stage with pass or FAIL, its time and its totals (the tests that ran in each
-# build, from CTest's JUnit report; the programs and errors under memcheck; the fuzzer's
-# executions), and which stage failed, if one did. A stage whose totals cannot be read fails.
+# apt-get purge --autoremove quelt-test-deps, as root or through sudo, removes them again. The
+# installed game's suites (the desktops, the accessibility bus, the beep on a sound server) run
+# as autopkgtests in the package stage's throwaway system, never on this machine. Every tool it
+# runs has a private temporary folder (TMPDIR), removed at the end. Its last lines sum up what
+# ran: each stage with pass or FAIL, its time and its totals (the tests that ran in each build,
+# from CTest's JUnit report; the programs and errors under memcheck; the autopkgtest results;
+# the fuzzer's executions), or for a stage that failed the last line it printed, its cause; and
+# which stage failed, if one did. A stage whose totals cannot be read fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -117,7 +120,9 @@ run_stage() {
     package) read_figures=package_totals ;;
     fuzz) read_figures=fuzz_totals ;;
   esac
-  if [[ -n $read_figures ]]; then
+  if ((rc != 0)); then
+    figures[$stage]=$(grep -a -v '^  \.\.\. ' "$logs/$stage" | grep -a . | tail -1)
+  elif [[ -n $read_figures ]]; then
     figure="its totals cannot be read from its report or output"
     "$read_figures" "$logs/$stage" || result[$stage]=FAIL
     figures[$stage]=$figure
@@ -133,6 +138,9 @@ summary() {
     if [[ -z ${result[$stage]:-} ]]; then
       printf '  %-7s %s\n' "not run" "${title[$stage]}"
       continue
+    elif [[ ${result[$stage]} == skipped ]]; then
+      printf '  %-7s %s (QUELT_SKIP_STAGES)\n' "skipped" "${title[$stage]}"
+      continue
     fi
     printf '  %-7s %s, %s%s\n' "${result[$stage]}" "${title[$stage]}" \
       "$(minutes "${seconds[$stage]}")" "${figures[$stage]:+: ${figures[$stage]}}"
@@ -143,6 +151,8 @@ summary() {
   fi
   if [[ -n $failed ]]; then
     echo "FAILED: $failed"
+  elif [[ -n ${QUELT_SKIP_STAGES:-} ]]; then
+    echo "all stages run passed (skipped: $QUELT_SKIP_STAGES)"
   else
     echo "all stages passed"
   fi
@@ -152,7 +162,7 @@ summary() {
 stop_test_servers() {
   local build server
   for build in build-test build-asan; do
-    for server in x11 wayland sound; do
+    for server in x11 wayland; do
       [[ ! -e $build/test-servers/$server.pid ]] ||
         bash tools/test-server.sh stop "$server" "$build/test-servers"
     done
@@ -175,8 +185,8 @@ stage_deps() {
 }
 
 # A build and its tests through the CMake presets of that name, CTest's report in
-# $logs/PRESET.xml. The desktop tests (Xvfb, weston, PulseAudio) are required by both presets,
-# not only added when their tools happen to be found.
+# $logs/PRESET.xml. The suites on Xvfb and weston are required by both presets, not only added
+# when their tools happen to be found.
 build_and_test() {
   cmake --preset "$1" > /dev/null
   cmake --build --preset "$1" -j"$jobs"
@@ -204,6 +214,12 @@ stage_fuzz() {
   bash tools/fuzz.sh "${QUELT_FUZZ_SECONDS:-60}"
 }
 
+# QUELT_SKIP_STAGES names stages to leave out, for a second run of the command whose other run
+# covers them (CI's Debian 13 system); the summary says so.
 for current in "${stages[@]}"; do
+  if [[ " ${QUELT_SKIP_STAGES:-} " == *" $current "* ]]; then
+    result[$current]=skipped
+    continue
+  fi
   run_stage "$current"
 done

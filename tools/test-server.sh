@@ -9,12 +9,12 @@
 #   tools/test-server.sh stop SERVER DIR
 #   tools/test-server.sh run DIR SERVER... -- COMMAND [ARGUMENT...]
 #
-# SERVER is x11 (Xvfb, 1280x1280 at 24 bits, on a display number it picks itself), wayland
-# (Debian's weston with its headless backend, 1024x768) or sound (PulseAudio with one null sink,
-# quelt_null). Each runs in a private folder DIR/SERVER (mode 0700) with its socket and its log,
-# and "start" writes where it is to DIR/SERVER.env: DISPLAY; WAYLAND_DISPLAY and
-# XDG_RUNTIME_DIR; PULSE_SERVER and the client's files. "run" sets those for the command and
-# fails loudly where a server's file is missing; "stop" ends the server and removes its folder.
+# SERVER is x11 (Xvfb, 1280x1280 at 24 bits, on a display number it picks itself) or wayland
+# (Debian's weston with its headless backend, 1024x768). Each runs in a private folder
+# DIR/SERVER (mode 0700) with its socket and its log, and "start" writes where it is to
+# DIR/SERVER.env: DISPLAY; WAYLAND_DISPLAY and XDG_RUNTIME_DIR. "run" sets those for the
+# command and fails loudly where a server's file is missing; "stop" ends the server and removes
+# its folder (Xvfb, asked to end, removes its lock and socket from /tmp, where X keeps them).
 # --protocol-log has weston log every request its clients make, to the file named by
 # QUELT_WAYLAND_PROTOCOL_LOG.
 #
@@ -25,10 +25,10 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 start|stop x11|wayland|sound DIR | run DIR SERVER... -- COMMAND..." >&2
+  echo "usage: $0 start|stop x11|wayland DIR | run DIR SERVER... -- COMMAND..." >&2
   exit 2
 }
-server_name() { [[ $1 =~ ^(x11|wayland|sound)$ ]] || usage; }
+server_name() { [[ $1 =~ ^(x11|wayland)$ ]] || usage; }
 
 # Waits up to ten seconds for the check "$@" to pass while the process $pid lives (an ended
 # server is no longer ours to wait for: it may stay a zombie until the system reaps it).
@@ -73,26 +73,6 @@ start() {
         fail "$server" "$home/weston.log" "weston opened no socket"
       env+=("XDG_RUNTIME_DIR=$home" "WAYLAND_DISPLAY=wayland-0")
       ;;
-    sound)
-      # Everything the server and its clients read points into the private folder.
-      mkdir -m 0700 "$home/home" "$home/runtime"
-      : > "$home/daemon.conf"
-      : > "$home/client.conf"
-      env=("PULSE_SERVER=unix:$home/runtime/native" "PULSE_CLIENTCONFIG=$home/client.conf"
-        "PULSE_COOKIE=$home/cookie" "PULSE_RUNTIME_PATH=$home/runtime"
-        "QUELT_NULL_SINK=quelt_null")
-      HOME=$home/home XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/home/.config \
-        PULSE_RUNTIME_PATH=$home/runtime PULSE_STATE_PATH=$home/state \
-        PULSE_CONFIG=$home/daemon.conf PULSE_CLIENTCONFIG=$home/client.conf \
-        setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
-        --log-target="file:$home/pulseaudio.log" \
-        -L "module-null-sink sink_name=quelt_null rate=44100 channels=2" \
-        -L "module-native-protocol-unix socket=$home/runtime/native auth-anonymous=1" \
-        > "$home/log" 2>&1 < /dev/null &
-      pid=$!
-      answers() { env "${env[@]}" pactl info > /dev/null 2>&1; }
-      wait_for answers || fail "$server" "$home/pulseaudio.log" "PulseAudio did not answer"
-      ;;
   esac
   echo "$pid" > "$dir/$server.pid"
   printf '%s\n' "${env[@]}" > "$dir/$server.env"
@@ -113,7 +93,7 @@ stop() {
   [[ -f $dir/$server.pid ]] && pid=$(< "$dir/$server.pid")
   # Only the server itself, asked to end (an X server then removes its socket and lock), and
   # after ten seconds killed.
-  if [[ $pid =~ ^[0-9]+$ ]] && [[ $(ps -o comm= -p "$pid") =~ ^(Xvfb|weston|pulseaudio)$ ]]; then
+  if [[ $pid =~ ^[0-9]+$ ]] && [[ $(ps -o comm= -p "$pid") =~ ^(Xvfb|weston)$ ]]; then
     kill -TERM "$pid" 2> /dev/null || true
     wait_for false || kill -KILL "$pid" 2> /dev/null || true
     echo "stopped $server (process $pid)"
