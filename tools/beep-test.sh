@@ -19,13 +19,11 @@
 #
 #   tools/beep-test.sh PATH_TO_UI_BEEP_PRESS
 #
-# The presses are recorded on the tests' shared server (tools/test-server.sh) where it runs, at
-# PULSE_SERVER with QUELT_NULL_SINK=quelt_null, which the window is told of; the restarts, the
-# stopped server, and else all, on a private server of its own, on a socket in a private runtime
-# directory with a private HOME and no system configuration, stopped afterwards. The window
-# finds the private server as on a desktop, with no server named: its socket is in the window's
-# runtime folder, XDG_RUNTIME_DIR/pulse/native. Nothing of a desktop's sound server is touched.
-# (ctest --preset test -R app_beep_pulseaudio runs it with the shared X display and server.)
+# Every press is made on a private server of its own, on a socket in a private runtime directory
+# with a private HOME and no system configuration, stopped afterwards. The window finds the
+# server as on a desktop, with no server named: its socket is in the window's runtime folder,
+# XDG_RUNTIME_DIR/pulse/native. Nothing of a desktop's sound server is touched. (The autopkgtest
+# beep, debian/tests/beep, runs it on an X server of its own.)
 set -euo pipefail
 
 if (($# != 1)); then
@@ -59,10 +57,6 @@ mkdir -m 0700 "$work/home" "$work/runtime" "$work/runtime/pulse"
 : > "$work/daemon.conf"
 : > "$work/client.conf"
 socket=$work/runtime/pulse/native
-shared=()
-[[ ${QUELT_NULL_SINK:-} != quelt_null || -z ${PULSE_SERVER:-} ]] ||
-  shared=("PULSE_SERVER=$PULSE_SERVER" "PULSE_CLIENTCONFIG=${PULSE_CLIENTCONFIG:-/dev/null}"
-    "PULSE_COOKIE=${PULSE_COOKIE:-$work/cookie}")
 # What the window is not told: the private server it finds in its runtime folder.
 window_env=(-u PULSE_SERVER -u PULSE_RUNTIME_PATH)
 # Everything PulseAudio and its clients read points into the private directory. The server and
@@ -97,20 +91,7 @@ start_server() {
     exit 1
   fi
 }
-# The private server, from here on: the window finds it in its runtime folder.
-private_server() {
-  export PULSE_SERVER=unix:$socket PULSE_CLIENTCONFIG=$work/client.conf
-  unset PULSE_COOKIE
-  window_env=(-u PULSE_SERVER -u PULSE_RUNTIME_PATH)
-  start_server
-}
-if ((${#shared[@]} > 0)); then
-  export "${shared[@]}"
-  window_env=()
-  echo "the presses on the shared server at $PULSE_SERVER"
-else
-  start_server
-fi
+start_server
 
 # The largest sample, of 32767, in a recording of signed 16-bit samples.
 peak() {
@@ -206,7 +187,6 @@ loud=3277
 quiet=1
 for what in refused move setup again late; do
   if [[ $what == again || $what == late ]]; then
-    ((${#window_env[@]} > 0)) || private_server
     record_again "$what" > "$work/$what.result"
   else
     record "$what" > "$work/$what.result"
@@ -281,7 +261,6 @@ while True:
     failed=1
   fi
 }
-((${#window_env[@]} > 0)) || private_server
 answers stopped
 answers silent
 exit "$failed"

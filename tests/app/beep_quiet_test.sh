@@ -3,11 +3,11 @@
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
 # The beep where no sound server answers: a flood of refused presses in a window on the X display
-# at DISPLAY (the tests' shared Xvfb), each case with a clean environment (env -i) and a private
-# home and runtime folder. In every case the window closes from "Game", "Exit" and the program
-# ends with status 0; the presses print nothing beyond what the same window prints with a press
-# that does not beep, and the flood makes one attempt to reach a server per pause of the beep
-# (connects traced with strace).
+# at DISPLAY (in the autopkgtest beep, an Xvfb of its own), each case with a clean environment
+# (env -i) and a private home and runtime folder. In every case the window closes from "Game",
+# "Exit" and the program ends with status 0; the presses print nothing beyond what the same
+# window prints with a press that does not beep, and the flood makes one attempt to reach a
+# server per pause of the beep (connects traced with strace).
 #
 #   tests/app/beep_quiet_test.sh PATH_TO_APP_BEEP_PRESS
 set -euo pipefail
@@ -46,9 +46,9 @@ sanitizer=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 if [[ -n ${UBSAN_OPTIONS:-} ]]; then sanitizer+=("UBSAN_OPTIONS=$UBSAN_OPTIONS"); fi
 export SANITIZER_WORDS=${sanitizer[*]}
 
-# Runs the press program in the case's environment on the X display and under strace: "$1" its arguments,
-# the environment words $2; standard output to $3.out, standard error to $3.err, the trace to
-# $3.trace.
+# Runs the press program in the case's environment on the X display and under strace: "$1" its
+# arguments, the environment words $2; standard output to $3.out, standard error to $3.err, the
+# trace to $3.trace.
 run() {
   local args=$1 words=$2 to=$3
   bash -c '
