@@ -27,8 +27,8 @@
 # the machine's own are not using (their sockets meet in the one network namespace).
 #
 # Exits 0 when both commands passed, 75 (with one line) when the Debian archive cannot be
-# reached at all, and 1 otherwise. Variables named QUELT_*, and OMP_NUM_THREADS (the cores nproc
-# reports), are passed into the new system's commands.
+# reached at all, and 1 otherwise. Variables named QUELT_*, DEB_BUILD_OPTIONS and OMP_NUM_THREADS
+# (the cores nproc reports) are passed into the new system's commands.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=/root/quelt
@@ -39,22 +39,23 @@ if [[ ${QUELT_AS_USER:-} == 1 ]]; then
 fi
 home=$(dirname "$work")
 
-# Starts the shell command $2 in the new system at $1, in the clone, as a login of $user would
-# (with its runtime folder /run/user/ID), with the variables QUELT_*, OMP_NUM_THREADS and any
-# VARIABLE=VALUE after $2, as a background job whose process id it leaves in $job. The command
-# runs in mount and process namespaces of its own, whose root the new system is (pivot_root, not
-# chroot: a chrooted process may make no user namespace, which mmdebstrap's unshare mode needs
-# for a user): the machine's /tmp is mounted there only for it, and what the command leaves
-# running ends with it, as $user (setpriv, which runs the command in its own place: it stays the
-# namespace's first process). The namespace's first process runs the
-# command as its child (a first process gets no signal it has no handler for) and then gives what
-# the command left up to 10 seconds to end (xvfb-run, for one, does not wait for its X server to
-# remove its lock from /tmp). unshare itself lets Ctrl-C pass; the command gets it, with the
-# default a background job would lose.
+# Starts the shell command $2 in the new system at $1, in the clone, as a login of $user would (with
+# its runtime folder /run/user/ID), with the variables QUELT_*, DEB_BUILD_OPTIONS, OMP_NUM_THREADS
+# and any VARIABLE=VALUE after $2, as a background job whose process id it leaves in $job. The
+# command runs in mount and process namespaces of its own, whose root the new system is (pivot_root,
+# not chroot: a chrooted process may make no user namespace, which mmdebstrap's unshare mode needs
+# for a user): the machine's /tmp is mounted there only for it, and what the command leaves running
+# ends with it, as $user (setpriv, which runs the command in its own place: it stays the namespace's
+# first process). The namespace's first process runs the command as its child (a first process gets
+# no signal it has no handler for) and then gives what the command left up to 10 seconds to end
+# (xvfb-run, for one, does not wait for its X server to remove its lock from /tmp). unshare itself
+# lets Ctrl-C pass; the command gets it, with the default a background job would lose.
 start_in_system() {
   local root=$1 command=$2 vars=() v
   shift 2
-  while IFS= read -r v; do vars+=("$v"); done < <(env | grep -E '^(QUELT_|OMP_NUM_THREADS=)')
+  while IFS= read -r v; do
+    vars+=("$v")
+  done < <(env | grep -E '^(QUELT_|DEB_BUILD_OPTIONS=|OMP_NUM_THREADS=)')
   unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
     sh -c 'mount --make-rprivate / && mount --rbind "$0" "$0" && mount --bind /tmp "$0/tmp" &&
       cd "$0" && pivot_root . . && umount -l . && exec "$@"' "$root" \
