@@ -28,9 +28,6 @@ int main() {
   TimeSeededRandom random;
   Game game(random);
   window::Form1 form(game, beep);
-  // Where the desktop draws no title bar the window draws its own, with no maximise and no edges
-  // to resize by: the toolkit's stand-in would offer both.
-  if (!app::DesktopDrawsTitleBars()) form.DrawTitleBar();
-  form.show();
+  app::ShowWindow(form);
   return application.exec();
 }

@@ -6,7 +6,10 @@
 #include <wayland-client.h>
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <cstring>
+
+#include "window/form1.h"
 
 namespace quelt::app {
 
@@ -23,20 +26,52 @@ void GlobalRemoved(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kListener{Global, GlobalRemoved};
 
+// Whether the compositor at the other end of `display` offers them. The question goes on an
+// event queue of its own, so that on the toolkit's connection the toolkit's events wait for
+// the toolkit; a compositor that does not answer offers nothing.
+bool Offered(wl_display* display) {
+  wl_event_queue* queue = wl_display_create_queue(display);
+  auto* asking = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking), queue);
+  wl_registry* registry = wl_display_get_registry(asking);
+  wl_proxy_wrapper_destroy(asking);
+  bool offered = false;
+  wl_registry_add_listener(registry, &kListener, &offered);
+  const bool answered = wl_display_roundtrip_queue(display, queue) >= 0;
+  wl_registry_destroy(registry);
+  wl_event_queue_destroy(queue);
+  return answered && offered;
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+// Before Qt 6.5 the toolkit does not share its connection, and the question goes on one of the
+// game's own, which reaches the same compositor unless the toolkit was handed its connection as
+// a socket (WAYLAND_SOCKET): that one serves a single client, and the toolkit takes the
+// variable away as it connects, so it is read as the program starts.
+const bool kHandedSocket = std::getenv("WAYLAND_SOCKET") != nullptr;
+#endif
+
 }  // namespace
 
 bool DesktopDrawsTitleBars() {
-  if (QGuiApplication::platformName() != QLatin1String("wayland")) return true;
-  // The compositor's globals, on a connection of our own to the compositor the toolkit talks to.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+  if (wayland == nullptr) return true;  // not on Wayland
+  return Offered(wayland->display());
+#else
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
+  if (kHandedSocket) return false;
   wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) return true;  // nothing to ask: the toolkit's own title bar stays
-  bool offered = false;
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kListener, &offered);
-  const bool answered = wl_display_roundtrip(display) >= 0;
-  wl_registry_destroy(registry);
+  if (display == nullptr) return false;
+  const bool offered = Offered(display);
   wl_display_disconnect(display);
-  return offered || !answered;
+  return offered;
+#endif
+}
+
+void ShowWindow(window::Form1& form) {
+  if (!DesktopDrawsTitleBars()) form.DrawTitleBar();
+  form.show();
 }
 
 }  // namespace quelt::app

@@ -2,13 +2,22 @@
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
 // Whether the desktop draws the window's title bar. On X11 the window manager always does; on
-// Wayland only a compositor that offers server-side decorations does, and elsewhere the window
-// draws its own.
+// Wayland, under any of the names the toolkit's Wayland platform goes by, only a compositor
+// that offers server-side decorations does, and elsewhere the window draws its own.
 #pragma once
+
+namespace quelt::window {
+class Form1;
+}
 
 namespace quelt::app {
 
-// True unless the program runs on Wayland and the compositor offers no server-side decorations.
+// True unless the program runs on Wayland and the compositor the toolkit talks to offers no
+// server-side decorations, or cannot be asked. Once the application has opened its platform.
 bool DesktopDrawsTitleBars();
+
+// Shows the game's window, with a title bar of its own where the desktop draws none: the
+// toolkit's stand-in there would offer maximise and edges to resize by.
+void ShowWindow(window::Form1& form);
 
 }  // namespace quelt::app

@@ -15,6 +15,7 @@
 #include "window/board_view.h"
 #include "window/controls.h"
 #include "window/help_panel.h"
+#include "window/title_bar.h"
 
 namespace quelt::window {
 
@@ -52,7 +53,7 @@ QWidget* MenuOwner(const QAction* action) {
 }
 
 // Whether a player could click the item: it is enabled and shown, and so is each menu on the
-// way to it from the menu bar.
+// way to it from the menu bar, or the menu it is in opened by itself.
 bool Clickable(const QAction* action) {
   // The menus nest a few levels deep at most; the bound only keeps a menu that held its own
   // entry from going round for ever.
@@ -61,7 +62,11 @@ bool Clickable(const QAction* action) {
     QWidget* owner = MenuOwner(action);
     if (qobject_cast<QMenuBar*>(owner) != nullptr) return true;
     const auto* menu = qobject_cast<QMenu*>(owner);
-    action = menu == nullptr ? nullptr : menu->menuAction();
+    if (menu == nullptr) return false;
+    // A menu that opens by itself, not from another menu (the title bar's window menu): its
+    // items can be clicked while it shows.
+    if (MenuOwner(menu->menuAction()) == nullptr) return menu->isVisible();
+    action = menu->menuAction();
   }
   return false;
 }
@@ -168,6 +173,18 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QPointer<QWidget> owner_;
 };
 
+// The window's own title bar reads as the window's title bar, named by the window's title. Its
+// buttons are the toolkit's own push buttons, with their names and their Press action.
+class TitleBarAccessible : public QAccessibleWidget {
+ public:
+  explicit TitleBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::TitleBar) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return widget()->window()->windowTitle();
+    return QAccessibleWidget::text(t);
+  }
+};
+
 QAccessibleInterface* DescribeControl(const QString& /*className*/, QObject* object) {
   // Each class is asked for once per object, from the object's own class up to QObject; the
   // casts answer for the first, and the rest fall through to Qt's own descriptions.
@@ -180,6 +197,9 @@ QAccessibleInterface* DescribeControl(const QString& /*className*/, QObject* obj
   }
   if (qobject_cast<ImageBox*>(object) != nullptr || qobject_cast<BoardView*>(object) != nullptr) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  }
+  if (qobject_cast<TitleBar*>(object) != nullptr) {
+    return new TitleBarAccessible(static_cast<QWidget*>(object));
   }
   if (qobject_cast<HelpPanel*>(object) != nullptr) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);

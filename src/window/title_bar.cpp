@@ -4,47 +4,76 @@
 #include "window/title_bar.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionTitleBar>
 #include <QWindow>
 
 namespace quelt::window {
 
-TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
+namespace {
+
+// The measures of the toolkit's own title bar: the icon's square and its place, the gap between
+// buttons and the right margin after the last.
+constexpr int kIconSize = 22;
+constexpr int kIconLeft = 8;
+constexpr int kIconTop = 4;
+constexpr int kSpacing = 5;
+constexpr int kRightMargin = 8;
+constexpr int kTitlePixels = 14;
+
+// The bar's colours come from the application's palette, not the window's, as the toolkit's
+// own bar takes them.
+QColor Background() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Window); }
+
+QColor Foreground(bool active) {
+  return QGuiApplication::palette().color(active ? QPalette::Active : QPalette::Disabled,
+                                          QPalette::WindowText);
+}
+
+}  // namespace
+
+TitleBar::TitleBar(QWidget* window)
+    : QWidget(window),
+      window_(window),
+      minimise_(new TitleBarButton(TitleBarButton::Glyph::kMinimise, window, this)),
+      close_(new TitleBarButton(TitleBarButton::Glyph::kClose, window, this)),
+      menu_(new QMenu(this)) {
   setObjectName(QStringLiteral("titleBar"));
+  minimise_->setObjectName(QStringLiteral("minimiseButton"));
+  minimise_->setAccessibleName(QStringLiteral("Minimise"));
+  close_->setObjectName(QStringLiteral("closeButton"));
+  close_->setAccessibleName(QStringLiteral("Close"));
+  connect(minimise_, &QAbstractButton::clicked, window_, &QWidget::showMinimized);
+  connect(close_, &QAbstractButton::clicked, window_, &QWidget::close);
+
+  menu_->setObjectName(QStringLiteral("windowMenu"));
+  menu_->addAction(QStringLiteral("Minimise"), window_, &QWidget::showMinimized);
+  menu_->addAction(QStringLiteral("Move"), this, &TitleBar::Move);
+  menu_->addAction(QStringLiteral("Close"), window_, &QWidget::close);
+
   window_->installEventFilter(this);
+  setGeometry(0, 0, window_->width(), kHeight);
+  PlaceButtons();
 }
 
-QStyleOptionTitleBar TitleBar::Option() const {
-  QStyleOptionTitleBar option;
-  option.initFrom(this);
-  option.text = window_->windowTitle();
-  option.icon = window_->windowIcon();
-  option.titleBarFlags = Qt::Window | kButtons;
-  option.subControls = QStyle::SC_All;
-  option.activeSubControls = pressed_;
-  if (pressed_ != QStyle::SC_None) option.state |= QStyle::State_Sunken;
-  if (window_->isActiveWindow()) {
-    option.titleBarState = Qt::WindowActive;
-    option.state |= QStyle::State_Active;
-  } else {
-    option.titleBarState = Qt::WindowNoState;
-    option.state &= ~QStyle::State_Active;
-  }
-  return option;
-}
+QSize TitleBar::sizeHint() const { return {window_->width(), kHeight}; }
 
-QSize TitleBar::sizeHint() const {
-  const QStyleOptionTitleBar option = Option();
-  return {window_->width(), style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this)};
+void TitleBar::PlaceButtons() {
+  const int top = (kHeight - TitleBarButton::kSize) / 2;
+  const int closeLeft = width() - kRightMargin - TitleBarButton::kSize;
+  close_->setGeometry(closeLeft, top, TitleBarButton::kSize, TitleBarButton::kSize);
+  minimise_->setGeometry(closeLeft - kSpacing - TitleBarButton::kSize, top, TitleBarButton::kSize,
+                         TitleBarButton::kSize);
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     switch (event->type()) {
       case QEvent::Resize:
-        setGeometry(0, 0, window_->width(), sizeHint().height());
+        setGeometry(0, 0, window_->width(), kHeight);
+        PlaceButtons();
         break;
       case QEvent::WindowTitleChange:
       case QEvent::WindowIconChange:
@@ -60,36 +89,73 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
 
 void TitleBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QStyleOptionTitleBar option = Option();
-  style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, this);
+  if (!painter.isActive()) return;
+  painter.fillRect(rect(), Background());
+
+  const QIcon icon = window_->windowIcon();
+  int titleLeft = kIconLeft;
+  if (!icon.isNull()) {
+    icon.paint(&painter, kIconLeft, kIconTop, kIconSize, kIconSize);
+    titleLeft += kIconSize + kSpacing;
+  }
+  // The title is centred on the whole bar, and cut short before the icon and the buttons.
+  QFont font = painter.font();
+  font.setPixelSize(kTitlePixels);
+  painter.setFont(font);
+  painter.setPen(Foreground(window_->isActiveWindow()));
+  painter.setClipRect(QRect(QPoint(titleLeft, 0), QPoint(minimise_->x() - kSpacing, kHeight - 1)));
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, window_->windowTitle());
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const QStyleOptionTitleBar option = Option();
-  const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_TitleBar, &option,
-                                                                event->position().toPoint(), this);
-  if (hit == QStyle::SC_TitleBarCloseButton || hit == QStyle::SC_TitleBarMinButton) {
-    pressed_ = hit;
-    update();
-  } else if (QWindow* handle = window_->windowHandle()) {
-    handle->startSystemMove();
+  if (event->button() == Qt::RightButton) {
+    menu_->popup(event->globalPosition().toPoint());
+  } else if (event->button() == Qt::LeftButton) {
+    Move();
   }
 }
 
-void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || pressed_ == QStyle::SC_None) return;
-  const QStyleOptionTitleBar option = Option();
-  const QStyle::SubControl released = style()->hitTestComplexControl(
-      QStyle::CC_TitleBar, &option, event->position().toPoint(), this);
-  const QStyle::SubControl pressed = pressed_;
-  pressed_ = QStyle::SC_None;
-  update();
-  if (released != pressed) return;
-  if (pressed == QStyle::SC_TitleBarCloseButton) {
-    window_->close();
+void TitleBar::Move() {
+  // The compositor moves the window with the pointer while the button is held.
+  if (QWindow* handle = window_->windowHandle()) handle->startSystemMove();
+}
+
+TitleBarButton::TitleBarButton(Glyph glyph, QWidget* window, QWidget* parent)
+    : QAbstractButton(parent), glyph_(glyph), window_(window) {
+  setFocusPolicy(Qt::NoFocus);
+  // Repainted as the pointer comes and goes.
+  setAttribute(Qt::WA_Hover);
+}
+
+QSize TitleBarButton::sizeHint() const { return {kSize, kSize}; }
+
+void TitleBarButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!painter.isActive()) return;
+  const QColor foreground = Foreground(window_->isActiveWindow());
+  const QRectF area = rect();
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (isDown() || underMouse()) {
+    QColor shade = foreground;
+    shade.setAlpha(isDown() ? 80 : 40);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawRoundedRect(area, 4, 4);
+  }
+  QPen pen(foreground);
+  pen.setWidth(2);
+  painter.setPen(pen);
+  if (glyph_ == Glyph::kClose) {
+    // A cross a little under half the button's height.
+    const qreal cross = area.height() / 2.3;
+    const QRectF box(area.center() - QPointF(cross / 2, cross / 2), QSizeF(cross, cross));
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.bottomLeft(), box.topRight());
   } else {
-    window_->showMinimized();
+    // A bar along the foot of the button's inner square.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF inner = area.adjusted(5, 5, -5, -5);
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
   }
 }
 

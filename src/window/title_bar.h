@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 //
-// The window's own title bar, for desktops whose compositor draws none (Wayland compositors
-// without server-side decorations). The toolkit's stand-in there always offers maximise and
-// resizing edges, which a window of one fixed size cannot honour; this one is drawn by the
-// widget style from the window's title, icon and flags, with minimise and close only: a press on
-// a button works it on release, a press anywhere else moves the window, and it has no edges.
+// The window's own title bar, for Wayland compositors that draw none. The toolkit's stand-in
+// there always offers maximise and resizing edges, which a window of one fixed size cannot
+// honour. This bar looks like that stand-in, as every other program of the toolkit shows it on
+// such a desktop: 30 pixels high, flat in the window colour, the icon on the left, the title in
+// the middle and thin glyphs for the buttons, all in the window text colour while the window is
+// active and greyed while it is not. It offers minimise and close only, each as a button that
+// lights under the pointer and darkens while pressed. A press anywhere else moves the window, a
+// right-click opens the window menu (Minimise, Move, Close), and screen readers read the bar as
+// the window's title bar with its two buttons to press.
 #pragma once
 
-#include <QStyle>
+#include <QAbstractButton>
 #include <QWidget>
 
-class QStyleOptionTitleBar;
+class QMenu;
 
 namespace quelt::window {
 
@@ -19,13 +23,9 @@ class TitleBar : public QWidget {
   Q_OBJECT
 
  public:
-  // What it shows: the window's icon and title, minimise and close (the style draws close only
-  // beside the window menu's icon).
-  static constexpr Qt::WindowFlags kButtons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                              Qt::WindowMinimizeButtonHint |
-                                              Qt::WindowCloseButtonHint;
+  static constexpr int kHeight = 30;
 
-  // A title bar for `window`, across its top, as tall as the style draws title bars.
+  // A title bar for `window`, across its top.
   explicit TitleBar(QWidget* window);
   QSize sizeHint() const override;
 
@@ -33,12 +33,35 @@ class TitleBar : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QStyleOptionTitleBar Option() const;
+  void PlaceButtons();
+  void Move();
+
   QWidget* window_;
-  QStyle::SubControl pressed_ = QStyle::SC_None;
+  QAbstractButton* minimise_;
+  QAbstractButton* close_;
+  QMenu* menu_;
+};
+
+// One of the title bar's buttons: its glyph, over a rounded shade while the pointer is on it or
+// it is held down.
+class TitleBarButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  enum class Glyph { kMinimise, kClose };
+  static constexpr int kSize = 18;
+
+  TitleBarButton(Glyph glyph, QWidget* window, QWidget* parent);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Glyph glyph_;
+  QWidget* window_;
 };
 
 }  // namespace quelt::window

@@ -5,11 +5,14 @@
 # The game on GNOME: GNOME Shell headless on a virtual monitor, with the game a native Wayland
 # client of it (wayland) or an X11 client of its Xwayland (x11). The shell draws no title bar
 # for Wayland clients, so there the game draws its own. Checked from the compositor's side (the
-# shell's own view of the window, the protocol the game spoke, the window manager's properties):
-# the window shows with its title and one fixed size and offers neither maximise nor resizing,
-# and a maximise asked of the window manager, a press on the edge or where the toolkit's own
-# title bar has its maximise button, and a double click on the title bar leave its size and
-# place as they were. With a third argument the window is also saved as a PNG screenshot there.
+# shell's own view of the window and its screenshots, the protocol the game spoke, the window
+# manager's properties): the window shows with its title and one fixed size and offers neither
+# maximise nor resizing, and a maximise asked of the window manager, a press on the edge and a
+# double click on the title bar leave its size and place as they were. On Wayland the game's
+# own title bar is grabbed active, inactive and with the pointer on close (they differ, the
+# last in the button alone), a right-click opens its window menu, whose Minimise minimises, and
+# its minimise and close buttons work. With a third argument the window is also saved as a PNG
+# screenshot there, and the grabs of the title bar beside it.
 #
 #   bash tests/desktops/gnome_test.sh wayland|x11 PATH_TO_QUELT [SCREENSHOT.png]
 set -euo pipefail
@@ -139,35 +142,128 @@ if [[ $mode == x11 ]]; then
   x11_maximise "$display" "$wid"
   x11_fullscreen "$display" "$wid"
 else
-  # The pointer presses where the toolkit's title bar has its resizing left edge, double-clicks
-  # the middle of the title bar and clicks its maximise button: 30 pixels tall, the button 18
-  # wide, its right 8 + 18 + 5 from the frame's right.
+  # The game's own title bar, as Qt's own is laid out: 30 pixels tall, its buttons 18 square
+  # and 6 from its top, close with 8 to its right, minimise 5 to the left of close.
+  bar_y=$((y + 15))
+  close_x=$((x + width - 8 - 9))
+  minimise_x=$((close_x - 18 - 5))
   pointer="const Clutter = imports.gi.Clutter;
     globalThis.queltPointer ??= Clutter.get_default_backend().get_default_seat()
       .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
     const p = globalThis.queltPointer, now = () => GLib.get_monotonic_time();"
-  # The pointer moves to ($1, $2), and, once the window has seen it come, clicks $3 times.
-  click() {
-    if ! shell "$pointer p.notify_absolute_motion(now(), $1, $2); 'moved'" > /dev/null; then
+  # The pointer moves to ($1, $2) and waits there for the window to see it come.
+  point() {
+    shell "$pointer p.notify_absolute_motion(now(), $1, $2); 'moved'" > /dev/null ||
       fail "GNOME Shell did not move its pointer"
-      return
-    fi
     sleep 0.5
+  }
+  # The pointer moves to ($1, $2) and clicks $3 times with button $4 (PRIMARY unless given).
+  click() {
+    point "$1" "$2"
     shell "$pointer for (let i = 0; i < $3; i++) {
-        p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-        p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+        p.notify_button(now(), Clutter.BUTTON_${4:-PRIMARY}, Clutter.ButtonState.PRESSED);
+        p.notify_button(now(), Clutter.BUTTON_${4:-PRIMARY}, Clutter.ButtonState.RELEASED);
       }
       'clicked'" > /dev/null || fail "GNOME Shell did not press its pointer"
     sleep 1
   }
-  click $((x + 1)) $((y + 15)) 1
+  # The title bar as the shell shows it, saved as $1.png beside the screenshot, or in the
+  # runtime folder without one.
+  grabs=${screenshot:+$(dirname "$(realpath -m "$screenshot")")}
+  grabs=${grabs:-$runtime}
+  grab_bar() {
+    gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
+      -m org.gnome.Shell.Screenshot.ScreenshotArea "$x" "$y" "$width" 30 false \
+      "$grabs/gnome-title-bar-$1.png" > /dev/null || fail "GNOME Shell took no screenshot"
+  }
+  # The box "LEFT TOP RIGHT BOTTOM" (right and bottom past the last) of the pixels in which two
+  # grabs of the bar differ, or "same".
+  differing() {
+    python3 - "$grabs/gnome-title-bar-$1.png" "$grabs/gnome-title-bar-$2.png" << 'PY'
+import sys
+from PIL import Image, ImageChops
+a, b = (Image.open(path).convert("RGB") for path in sys.argv[1:])
+if a.size != b.size:
+    sys.exit("the grabs %s and %s differ in size" % tuple(sys.argv[1:]))
+box = ImageChops.difference(a, b).getbbox()
+print("same" if box is None else " ".join(map(str, box)))
+PY
+  }
+  minimised() { [[ $(view | awk '{print $8}') == true ]]; }
+  restore() {
+    shell "$window.forEach(w => { w.unminimize(); w.activate(global.get_current_time()); });
+      'restored'" > /dev/null || fail "GNOME Shell did not restore the window"
+    for _ in $(seq 50); do
+      minimised || break
+      sleep 0.2
+    done
+    minimised && fail "the window stays minimised"
+    sleep 1
+  }
+
+  # Active and inactive, the pointer on the title.
+  point $((x + width / 3)) "$bar_y"
+  grab_bar active
+  shell "global.display.unset_input_focus(global.get_current_time()); 'unfocused'" \
+    > /dev/null || fail "GNOME Shell did not take the focus from the window"
+  sleep 1
+  grab_bar inactive
+  shell "$window.forEach(w => w.activate(global.get_current_time())); 'activated'" \
+    > /dev/null || fail "GNOME Shell did not activate the window again"
+  sleep 1
+  grab_bar active-again
+  echo "the title bar, active against inactive, differs in $(differing active inactive)"
+  [[ $(differing active inactive) != same ]] || fail "the title bar shows no focus"
+  [[ $(differing active active-again) == same ]] ||
+    fail "the title bar, active again, is not as it was active"
+  # The close button under the pointer: lit, and nothing else changed.
+  point "$close_x" "$bar_y"
+  grab_bar hover
+  read -r left top right bottom <<< "$(differing active hover)" || true
+  echo "the title bar with the pointer on close differs in ${left:-nothing} ${top:-} ${right:-}" \
+    "${bottom:-}"
+  [[ ${left:-same} != same ]] || fail "the close button does not light under the pointer"
+  ((left >= width - 26 && right <= width - 8 && top >= 6 && bottom <= 24)) ||
+    fail "the pointer on close changed the title bar outside the button"
+
+  # A press where Qt's own bar has its resizing left edge, and a double click on the middle
+  # of the bar, leave the window as it was.
+  click $((x + 1)) "$bar_y" 1
   click $((x + width / 2)) $((y + 12)) 2
-  click $((x + width - 40)) $((y + 15)) 1
   after=$(placed)
-  echo "presses on the title bar's edge, middle and maximise place: before $before," \
+  echo "presses on the title bar's edge and a double click on its middle: before $before," \
     "after $after"
   [[ $after == "$before" ]] || fail "a press on the title bar changed the window"
+  minimised && fail "a press on the title bar minimised the window"
   check_protocol > /dev/null
+
+  # A right-click opens the window menu, a popup of the window at the pointer: its first item,
+  # Minimise, minimises the window.
+  popups() { game_protocol | grep -cE -- "-> xdg_surface$kObject\.get_popup\(" || true; }
+  popups_before=$(popups)
+  click $((x + width / 3)) "$bar_y" 1 SECONDARY
+  (($(popups) > popups_before)) || fail "a right-click on the title bar opened no menu"
+  click $((x + width / 3 + 30)) $((bar_y + 12)) 1
+  if minimised; then
+    echo "the window menu's Minimise minimised the window"
+  else
+    fail "the window menu's Minimise did not minimise the window"
+  fi
+  restore
+  # The minimise button.
+  click "$minimise_x" "$bar_y" 1
+  minimised || fail "the minimise button did not minimise the window"
+  restore
+  game_still_quiet
+  # The close button ends the game, as Game > Exit does.
+  click "$close_x" "$bar_y" 1
+  if wait_for 10 bash -c "! kill -0 $game"; then
+    wait "$game" && echo "the close button ended the game" ||
+      fail "the game ended with status $? after the close button"
+  else
+    fail "the close button did not end the game"
+  fi
+  exit "$failed"
 fi
 
 game_still_quiet

@@ -6,10 +6,12 @@
     tests/window/accessibility_test.py PATH_TO_QUELT PATH_TO_AT_SPI_BUS_LAUNCHER
 
 It starts servers of its own and ends them however it ends: an X server (Xvfb, which picks a
-free display), a session bus (dbus-daemon) and on it the accessibility bus (at-spi-bus-launcher,
-which starts its own bus and the registry), each with a private runtime and home folder. The
-game runs there as a real X11 client with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the cases walk
-its accessible tree with pyatspi:
+free display), a headless Wayland compositor (weston, which draws no title bars and logs the
+protocol its clients speak), a session bus (dbus-daemon) and on it the accessibility bus
+(at-spi-bus-launcher, which starts its own bus and the registry), each with a private runtime
+and home folder. The game runs there as a real X11 client, or a Wayland one for its own title
+bar, with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the cases walk its accessible tree with
+pyatspi:
 
 - the names and roles a screen reader reads, in each phase: the headings and scores as labels
   with their text, the turn indicator saying whose turn it is, the help text whole, the board a
@@ -18,7 +20,11 @@ its accessible tree with pyatspi:
   a label's new text;
 - every control that is hidden or lies in a greyed menu, in each phase, offering no action, and
   pressed through doAction anyway: the game keeps running and its state, read back through the
-  accessible names, stays as it was.
+  accessible names, stays as it was;
+- on Wayland, the window's own title bar read as a title bar with the window's title, its
+  buttons "Minimise" and "Close" pressed through their Press action: the window asks the
+  compositor to minimise it, and the game ends; on X11, where the window manager draws the
+  title bar, the window has none of its own.
 
 Every wait is bounded; a server that does not come up fails the run with a line saying which.
 """
@@ -104,6 +110,16 @@ class Servers:
             self.env["DISPLAY"] = ":" + self._start_reporting(
                 "Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24",
                          "-nolisten", "tcp", "-noreset"])
+            self.weston_log = os.path.join(self.folder, "weston.log")
+            self._start(["weston", "--backend=headless-backend.so", "--socket=quelt-wayland",
+                         "--no-config", "--idle-time=0", "--width=1024", "--height=768",
+                         "--log=" + self.weston_log, "--logger-scopes=log,proto"])
+            socket = os.path.join(runtime, "quelt-wayland")
+            end = time.monotonic() + START_SECONDS
+            while not os.path.exists(socket):
+                if time.monotonic() >= end:
+                    raise RuntimeError("weston did not start within %.0f s" % START_SECONDS)
+                time.sleep(0.1)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_reporting(
                 "the session bus", ["dbus-daemon", "--session", "--nofork",
                                     "--print-address={fd}"])
@@ -224,13 +240,16 @@ def label(node):
 class Game:
     """The game running on the private servers, and its accessible tree."""
 
-    def __init__(self):
+    def __init__(self, platform="xcb"):
         import pyatspi  # reads the buses' addresses from the environment
 
         self.pyatspi = pyatspi
         self.errors = tempfile.TemporaryFile()
-        env = dict(SERVERS.env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
+        env = dict(SERVERS.env, QT_QPA_PLATFORM=platform, QT_SCALE_FACTOR="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if platform == "wayland":
+            del env["DISPLAY"]
+            env["WAYLAND_DISPLAY"] = "quelt-wayland"
         # Qt asks the session bus for the accessibility bus, as on a desktop; Qt 6.4 leaves its
         # bridge off where the address is only given in the environment.
         del env["AT_SPI_BUS_ADDRESS"]
@@ -552,6 +571,57 @@ class AccessibilityTest(unittest.TestCase):
         for key in OUT_OF_REACH[phase]:
             self.assertIsNotNone(game.find(*key), "%s %r is not in the tree" % key)
         return found
+
+
+class TitleBarTest(unittest.TestCase):
+    """The window's own title bar, where the compositor draws none."""
+
+    def bar_of(self, game):
+        """The window's title bar, with its two buttons to press, in order. Qt's bridge sends
+        a title bar as the role "text", with "title bar" for its localized role name."""
+        bar = game.get("text", "Quelt v1.00", under=game.frame)
+        self.assertEqual(bar.getLocalizedRoleName(), "title bar")
+        children = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
+        self.assertEqual([(c.getRole(), c.name, action_names(c)) for c in children],
+                         [(Atspi.Role.PUSH_BUTTON, "Minimise", ["Press"]),
+                          (Atspi.Role.PUSH_BUTTON, "Close", ["Press"])])
+        return bar
+
+    def test_minimise_asks_the_compositor(self):
+        game = Game("wayland")
+        try:
+            bar = self.bar_of(game)
+            with open(SERVERS.weston_log, errors="replace") as log:
+                before = log.read().count(".set_minimized(")
+            game.press(bar.getChildAtIndex(0))
+
+            def asked():
+                with open(SERVERS.weston_log, errors="replace") as log:
+                    return log.read().count(".set_minimized(") > before
+            wait_until(asked, START_SECONDS, "the window to ask to be minimised")
+            self.assertTrue(game.alive(), game.ending())
+        finally:
+            game.stop()
+
+    def test_close_ends_the_game(self):
+        game = Game("wayland")
+        try:
+            bar = self.bar_of(game)
+            bar.getChildAtIndex(1).queryAction().doAction(0)
+            try:
+                status = game.process.wait(timeout=START_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.fail("the game runs on after Close was pressed")
+            self.assertEqual((status, game.output()), (0, ""))
+        finally:
+            game.stop()
+
+    def test_on_x11_the_window_manager_draws_it(self):
+        game = Game()
+        try:
+            self.assertIsNone(game.find("text", "Quelt v1.00"))
+        finally:
+            game.stop()
 
 
 def main():
