@@ -50,8 +50,11 @@ TitleBar::TitleBar(QWidget* window)
 
   menu_->setObjectName(QStringLiteral("windowMenu"));
   menu_->addAction(QStringLiteral("Minimise"), window_, &QWidget::showMinimized);
-  menu_->addAction(QStringLiteral("Move"), this, &TitleBar::Move);
+  move_ = menu_->addAction(QStringLiteral("Move"), this, &TitleBar::Move);
   menu_->addAction(QStringLiteral("Close"), window_, &QWidget::close);
+  // Compositors move a window only while a button is held: Move starts at the press on it, and
+  // the window follows the pointer until the button is let go.
+  menu_->installEventFilter(this);
 
   window_->installEventFilter(this);
   setGeometry(0, 0, window_->width(), kHeight);
@@ -69,6 +72,15 @@ void TitleBar::PlaceButtons() {
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menu_ && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton &&
+        menu_->actionAt(press->position().toPoint()) == move_) {
+      menu_->close();
+      Move();
+      return true;
+    }
+  }
   if (watched == window_) {
     switch (event->type()) {
       case QEvent::Resize:

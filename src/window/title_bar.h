@@ -8,13 +8,15 @@
 // the middle and thin glyphs for the buttons, all in the window text colour while the window is
 // active and greyed while it is not. It offers minimise and close only, each as a button that
 // lights under the pointer and darkens while pressed. A press anywhere else moves the window, a
-// right-click opens the window menu (Minimise, Move, Close), and screen readers read the bar as
-// the window's title bar with its two buttons to press.
+// right-click opens the window menu (Minimise, Move, Close; Move moves the window while the
+// button pressed on it is held), and screen readers read the bar as the window's title bar with
+// its two buttons to press.
 #pragma once
 
 #include <QAbstractButton>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 
 namespace quelt::window {
@@ -42,6 +44,7 @@ class TitleBar : public QWidget {
   QAbstractButton* minimise_;
   QAbstractButton* close_;
   QMenu* menu_;
+  QAction* move_ = nullptr;
 };
 
 // One of the title bar's buttons: its glyph, over a rounded shade while the pointer is on it or

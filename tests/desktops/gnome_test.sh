@@ -10,8 +10,8 @@
 # maximise nor resizing, and a maximise asked of the window manager, a press on the edge and a
 # double click on the title bar leave its size and place as they were. On Wayland the game's
 # own title bar is grabbed active, inactive and with the pointer on close (they differ, the
-# last in the button alone), a right-click opens its window menu, whose Minimise minimises, and
-# its minimise and close buttons work. With a third argument the window is also saved as a PNG
+# last in the button alone), a right-click opens its window menu, whose Minimise minimises and
+# whose Move, pressed and dragged, moves the window, and its minimise and close buttons work. With a third argument the window is also saved as a PNG
 # screenshot there, and the grabs of the title bar beside it.
 #
 #   bash tests/desktops/gnome_test.sh wayland|x11 PATH_TO_QUELT [SCREENSHOT.png]
@@ -122,8 +122,9 @@ read -r content_width content_height <<< "${size:-0 0}"
 
 if [[ -n $screenshot ]]; then
   gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
-    -m org.gnome.Shell.Screenshot.ScreenshotArea $((x - 20)) $((y - 20)) $((width + 40)) \
-    $((height + 40)) false "$(realpath -m "$screenshot")" > /dev/null ||
+    -m org.gnome.Shell.Screenshot.ScreenshotArea $((x > 20 ? x - 20 : 0)) \
+    $((y > 20 ? y - 20 : 0)) $((width + 40)) $((height + 40)) false \
+    "$(realpath -m "$screenshot")" > /dev/null ||
     fail "GNOME Shell took no screenshot"
   echo "the window on the screen: $screenshot"
 fi
@@ -219,12 +220,15 @@ PY
   # The close button under the pointer: lit, and nothing else changed.
   point "$close_x" "$bar_y"
   grab_bar hover
-  read -r left top right bottom <<< "$(differing active hover)" || true
-  echo "the title bar with the pointer on close differs in ${left:-nothing} ${top:-} ${right:-}" \
-    "${bottom:-}"
-  [[ ${left:-same} != same ]] || fail "the close button does not light under the pointer"
-  ((left >= width - 26 && right <= width - 8 && top >= 6 && bottom <= 24)) ||
-    fail "the pointer on close changed the title bar outside the button"
+  box=$(differing active hover)
+  echo "the title bar with the pointer on close differs in $box"
+  if [[ $box == same ]]; then
+    fail "the close button does not light under the pointer"
+  else
+    read -r left top right bottom <<< "$box"
+    ((left >= width - 26 && right <= width - 8 && top >= 6 && bottom <= 24)) ||
+      fail "the pointer on close changed the title bar outside the button"
+  fi
 
   # A press where Qt's own bar has its resizing left edge, and a double click on the middle
   # of the bar, leave the window as it was.
@@ -237,13 +241,25 @@ PY
   minimised && fail "a press on the title bar minimised the window"
   check_protocol > /dev/null
 
-  # A right-click opens the window menu, a popup of the window at the pointer: its first item,
-  # Minimise, minimises the window.
+  # A right-click opens the window menu, a popup of the window at the pointer, its three items
+  # one above the other: the shell's view of it, "X Y" of the middle of item $1 (0 to 2).
   popups() { game_protocol | grep -cE -- "-> xdg_surface$kObject\.get_popup\(" || true; }
-  popups_before=$(popups)
-  click $((x + width / 3)) "$bar_y" 1 SECONDARY
-  (($(popups) > popups_before)) || fail "a right-click on the title bar opened no menu"
-  click $((x + width / 3 + 30)) $((bar_y + 12)) 1
+  menu_item() {
+    shell "const ms = global.get_window_actors().map(a => a.meta_window)
+      .filter(w => w.get_window_type() !== Meta.WindowType.NORMAL);
+      ms.length !== 1 ? ms.length + ' menus' : (r => [r.x + r.width / 2,
+        Math.round(r.y + r.height * ($1 + 0.5) / 3)].join(' '))(ms[0].get_frame_rect())"
+  }
+  open_menu() {
+    local before
+    before=$(popups)
+    click $((x + width / 3)) "$bar_y" 1 SECONDARY
+    (($(popups) > before)) || fail "a right-click on the title bar opened no menu"
+  }
+  # Its first item, Minimise, minimises the window.
+  open_menu
+  read -r item_x item_y <<< "$(menu_item 0)" || true
+  click "${item_x:-0}" "${item_y:-0}" 1
   if minimised; then
     echo "the window menu's Minimise minimised the window"
   else
@@ -254,6 +270,22 @@ PY
   click "$minimise_x" "$bar_y" 1
   minimised || fail "the minimise button did not minimise the window"
   restore
+  # Its second, Move, pressed and dragged: the window follows the pointer.
+  open_menu
+  read -r item_x item_y <<< "$(menu_item 1)" || true
+  point "${item_x:-0}" "${item_y:-0}"
+  drag="$pointer p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState"
+  shell "$drag.PRESSED); 'pressed'" > /dev/null || fail "GNOME Shell did not press its pointer"
+  point $((item_x + 30)) $((item_y + 20))
+  point $((item_x + 60)) $((item_y + 40))
+  shell "$drag.RELEASED); 'released'" > /dev/null || fail "GNOME Shell did not let go"
+  sleep 1
+  read -r moved_x moved_y _ <<< "$(view)" || true
+  echo "the window menu's Move, dragged by 60, 40: from $x, $y to $moved_x, $moved_y"
+  [[ "$moved_x $moved_y" == "$((x + 60)) $((y + 40))" ]] ||
+    fail "the window menu's Move did not move the window with the pointer"
+  close_x=$((close_x + moved_x - x))
+  bar_y=$((bar_y + moved_y - y))
   game_still_quiet
   # The close button ends the game, as Game > Exit does.
   click "$close_x" "$bar_y" 1

@@ -183,6 +183,7 @@ class TitleBarTest : public QObject {
   void RightClickOpensTheWindowMenu_data() {
     QTest::addColumn<QString>("item");
     QTest::newRow("Minimise") << QStringLiteral("Minimise");
+    QTest::newRow("Move") << QStringLiteral("Move");
     QTest::newRow("Close") << QStringLiteral("Close");
   }
 
@@ -209,12 +210,23 @@ class TitleBarTest : public QObject {
         continue;
       }
       for (QAction* action : menu->actions()) {
-        if (action->text() == item) {
-          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        if (action->text() != item) continue;
+        const QPoint on = menu->actionGeometry(action).center();
+        QTest::mousePress(menu, Qt::LeftButton, {}, on);
+        // The compositor moves the window while the button stays down: the menu is gone at
+        // the press, and the release does nothing.
+        if (item == QLatin1String("Move")) {
+          QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+          QTest::mouseRelease(w.form.windowHandle(), Qt::LeftButton, {},
+                              InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2}));
+        } else {
+          QTest::mouseRelease(menu, Qt::LeftButton, {}, on);
         }
       }
     }
-    if (item == QLatin1String("Minimise")) {
+    if (item == QLatin1String("Move")) {
+      QVERIFY(w.form.isVisible() && !watch.Minimised());
+    } else if (item == QLatin1String("Minimise")) {
       QTRY_VERIFY(watch.Minimised());
     } else {
       QTRY_VERIFY(!w.form.isVisible());
