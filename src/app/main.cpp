@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quelt developers
 
+#include <QLoggingCategory>
+
 #include "app/quelt_application.h"
 #include "app/start_check.h"
 #include "app/system_beep.h"
@@ -14,6 +16,10 @@
 int main() {
   using namespace quelt;
   if (const auto refusal = app::RefusedSettings()) return app::Refuse(*refusal);
+  // The game has no text to type. Qt's Wayland text input (Qt 6.8) warns whenever a menu that
+  // has closed loses the keyboard, as GNOME tells it for a surface already gone: a line that
+  // says nothing to a player. QT_LOGGING_RULES can still turn it on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
   int argc = 1;
   char name[] = "quelt";
   char* argv[] = {name, nullptr};

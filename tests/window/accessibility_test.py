@@ -233,6 +233,19 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+def localized_role_name(node):
+    """The role's name as the application gives it, asked of the application itself: libatspi
+    2.56 (Debian 13) makes its own from the role instead."""
+    bus = Gio.DBusConnection.new_for_address_sync(
+        os.environ["AT_SPI_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    reply = bus.call_sync(node.app.bus_name, node.path, "org.a11y.atspi.Accessible",
+                          "GetLocalizedRoleName", None, GLib.VariantType("(s)"),
+                          Gio.DBusCallFlags.NONE, int(START_SECONDS * 1000), None)
+    return reply.unpack()[0]
+
+
 def label(node):
     return "%s %r" % (node.getRoleName(), node.name)
 
@@ -580,7 +593,7 @@ class TitleBarTest(unittest.TestCase):
         """The window's title bar, with its two buttons to press, in order. Qt's bridge sends
         a title bar as the role "text", with "title bar" for its localized role name."""
         bar = game.get("text", "Quelt v1.00", under=game.frame)
-        self.assertEqual(bar.getLocalizedRoleName(), "title bar")
+        self.assertEqual(localized_role_name(bar), "title bar")
         children = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
         self.assertEqual([(c.getRole(), c.name, action_names(c)) for c in children],
                          [(Atspi.Role.PUSH_BUTTON, "Minimise", ["Press"]),
