@@ -21,32 +21,6 @@ namespace {
 using quelt::testing::GameState;
 using quelt::testing::StateOf;
 
-// The window as a player has it: active, so that it takes the keyboard. The Wayland sessions'
-// compositor (weston's headless backend) has no seat, so it activates no window, and a Wayland
-// client cannot activate itself: there the suite makes the window the active one itself, as Qt
-// does when a compositor activates it, and says so once. Elsewhere the window system does it.
-void Activate(Form1& form) {
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    static const bool said = [] {
-      qInfo(
-          "on Wayland the compositor activates no window (it has no seat): the suite sets the "
-          "active window and its keyboard focus itself");
-      return true;
-    }();
-    Q_UNUSED(said);
-    // Deprecated for applications, which ask the window system instead; here nothing else can.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(&form);
-    QT_WARNING_POP
-  } else {
-    form.activateWindow();
-  }
-  if (!QTest::qWaitFor([&form] { return form.isActiveWindow(); })) {
-    qFatal("the window never became active");
-  }
-}
-
 void Reach(Form1& form, Stage stage) {
   Activate(form);
   ChooseHumanBlueFirst(form);  // two people, so a full board needs no computer

@@ -18,23 +18,6 @@ namespace quelt::window::testing {
 
 namespace {
 
-// Makes `widget` the active window, as a compositor does when it activates it. Weston's
-// headless backend has no seat and activates nothing, and a Wayland client cannot activate
-// itself, so there the suite sets it itself.
-void Activate(QWidget& widget) {
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(&widget);
-    QT_WARNING_POP
-  } else {
-    widget.activateWindow();
-  }
-  if (!QTest::qWaitFor([&widget] { return widget.isActiveWindow(); })) {
-    qFatal("the window never became active");
-  }
-}
-
 // A window with its own title bar, shown as the game shows it where the desktop draws none.
 struct BarredForm {
   BarredForm() {

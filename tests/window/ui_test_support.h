@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +68,32 @@ T* Find(const Form1& form, const char* name) {
   T* found = form.findChild<T*>(QLatin1String(name));
   if (found == nullptr) qFatal("no control named %s", name);
   return found;
+}
+
+// A window as a player has it: active, so that it takes the keyboard. The Wayland sessions'
+// compositor (weston's headless backend) has no seat, so it activates no window, and a Wayland
+// client cannot activate itself: there the suite makes the window the active one itself, as Qt
+// does when a compositor activates it, and says so once. Elsewhere the window system does it.
+inline void Activate(QWidget& window) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    static const bool said = [] {
+      qInfo(
+          "on Wayland the compositor activates no window (it has no seat): the suite sets the "
+          "active window and its keyboard focus itself");
+      return true;
+    }();
+    Q_UNUSED(said);
+    // Deprecated for applications, which ask the window system instead; here nothing else can.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
+  } else {
+    window.activateWindow();
+  }
+  if (!QTest::qWaitFor([&window] { return window.isActiveWindow(); })) {
+    qFatal("the window never became active");
+  }
 }
 
 inline QWidget* Client(const Form1& form) { return form.centralWidget(); }
