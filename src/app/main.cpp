@@ -16,6 +16,7 @@
 int main() {
   using namespace quelt;
   if (const auto refusal = app::RefusedSettings()) return app::Refuse(*refusal);
+  const bool handedSocket = app::HandedWaylandSocket();
   // The game has no text to type. Qt's Wayland text input (Qt 6.8) warns whenever a menu that
   // has closed loses the keyboard, as GNOME tells it for a surface already gone: a line that
   // says nothing to a player. QT_LOGGING_RULES can still turn it on.
@@ -34,6 +35,6 @@ int main() {
   TimeSeededRandom random;
   Game game(random);
   window::Form1 form(game, beep);
-  app::ShowWindow(form);
+  app::ShowWindow(form, handedSocket);
   return application.exec();
 }

@@ -43,24 +43,24 @@ bool Offered(wl_display* display) {
   return answered && offered;
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-// Before Qt 6.5 the toolkit does not share its connection, and the question goes on one of the
-// game's own, which reaches the same compositor unless the toolkit was handed its connection as
-// a socket (WAYLAND_SOCKET): that one serves a single client, and the toolkit takes the
-// variable away as it connects, so it is read as the program starts.
-const bool kHandedSocket = std::getenv("WAYLAND_SOCKET") != nullptr;
-#endif
-
 }  // namespace
 
-bool DesktopDrawsTitleBars() {
+bool HandedWaylandSocket() { return std::getenv("WAYLAND_SOCKET") != nullptr; }
+
+bool DesktopDrawsTitleBars([[maybe_unused]] bool handedSocket) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-  auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
-  if (wayland == nullptr) return true;  // not on Wayland
-  return Offered(wayland->display());
+#if QT_CONFIG(wayland)
+  if (auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>()) {
+    return Offered(wayland->display());
+  }
+#endif
+  return true;  // not on Wayland
 #else
+  // Before Qt 6.5 the toolkit does not share its connection, and the question goes on one of the
+  // game's own. That reaches the same compositor unless the toolkit was handed a socket, which
+  // serves one client only: then the window draws its own title bar.
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
-  if (kHandedSocket) return false;
+  if (handedSocket) return false;
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return false;
   const bool offered = Offered(display);
@@ -69,8 +69,8 @@ bool DesktopDrawsTitleBars() {
 #endif
 }
 
-void ShowWindow(window::Form1& form) {
-  if (!DesktopDrawsTitleBars()) form.DrawTitleBar();
+void ShowWindow(window::Form1& form, bool handedSocket) {
+  if (!DesktopDrawsTitleBars(handedSocket)) form.DrawTitleBar();
   form.show();
 }
 

@@ -3,6 +3,8 @@
 
 #include "window/title_bar.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -37,8 +39,8 @@ QColor Foreground(bool active) {
 TitleBar::TitleBar(QWidget* window)
     : QWidget(window),
       window_(window),
-      minimise_(new TitleBarButton(TitleBarButton::Glyph::kMinimise, window, this)),
-      close_(new TitleBarButton(TitleBarButton::Glyph::kClose, window, this)),
+      minimise_(new TitleBarButton(TitleBarButton::Glyph::kMinimise, this)),
+      close_(new TitleBarButton(TitleBarButton::Glyph::kClose, this)),
       menu_(new QMenu(this)) {
   setObjectName(QStringLiteral("titleBar"));
   minimise_->setObjectName(QStringLiteral("minimiseButton"));
@@ -87,7 +89,13 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(0, 0, window_->width(), kHeight);
         PlaceButtons();
         break;
-      case QEvent::WindowTitleChange:
+      case QEvent::WindowTitleChange: {
+        // Screen readers read the bar by the window's title.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+        update();
+        break;
+      }
       case QEvent::WindowIconChange:
       case QEvent::ActivationChange:
         update();
@@ -120,20 +128,19 @@ void TitleBar::paintEvent(QPaintEvent*) {
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    menu_->popup(event->globalPosition().toPoint());
-  } else if (event->button() == Qt::LeftButton) {
-    Move();
-  }
+  if (event->button() == Qt::LeftButton) Move();
 }
+
+// A right-click here or on a button, which leaves it to the bar.
+void TitleBar::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
 
 void TitleBar::Move() {
   // The compositor moves the window with the pointer while the button is held.
   if (QWindow* handle = window_->windowHandle()) handle->startSystemMove();
 }
 
-TitleBarButton::TitleBarButton(Glyph glyph, QWidget* window, QWidget* parent)
-    : QAbstractButton(parent), glyph_(glyph), window_(window) {
+TitleBarButton::TitleBarButton(Glyph glyph, QWidget* parent)
+    : QAbstractButton(parent), glyph_(glyph) {
   setFocusPolicy(Qt::NoFocus);
   // Repainted as the pointer comes and goes.
   setAttribute(Qt::WA_Hover);
@@ -144,7 +151,7 @@ QSize TitleBarButton::sizeHint() const { return {kSize, kSize}; }
 void TitleBarButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!painter.isActive()) return;
-  const QColor foreground = Foreground(window_->isActiveWindow());
+  const QColor foreground = Foreground(isActiveWindow());
   const QRectF area = rect();
   painter.setRenderHint(QPainter::Antialiasing);
   if (isDown() || underMouse()) {

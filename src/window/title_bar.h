@@ -35,6 +35,7 @@ class TitleBar : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void PlaceButtons();
@@ -56,7 +57,7 @@ class TitleBarButton : public QAbstractButton {
   enum class Glyph { kMinimise, kClose };
   static constexpr int kSize = 18;
 
-  TitleBarButton(Glyph glyph, QWidget* window, QWidget* parent);
+  TitleBarButton(Glyph glyph, QWidget* parent);
   QSize sizeHint() const override;
 
  protected:
@@ -64,7 +65,6 @@ class TitleBarButton : public QAbstractButton {
 
  private:
   Glyph glyph_;
-  QWidget* window_;
 };
 
 }  // namespace quelt::window

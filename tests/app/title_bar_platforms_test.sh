@@ -6,7 +6,7 @@
 # each name the toolkit's Wayland platform goes by and with its connection handed over as a
 # socket (WAYLAND_SOCKET, no WAYLAND_DISPLAY): it must draw its own title bar, the toolkit none
 # (no frame around it). The compositor is asked on the toolkit's own connection from Qt 6.5, so
-# it sees one client come during each start; before, on a second connection of the game's own,
+# it sees one connection made during each start; before, on a second connection of the game's own,
 # which a handed socket cannot give: then there is no second.
 #
 #   tools/wayland-session.sh bash tests/app/title_bar_platforms_test.sh PATH_TO_TITLE_BAR_SHOW
@@ -19,8 +19,8 @@ fi
 show=$1 log=$QUELT_WAYLAND_PROTOCOL_LOG
 failed=0
 
-# The compositor's own clients (its shell and keyboard) start with it, and are quiet once they
-# have: the checks begin when its log has stood still for half a second, at most ten.
+# The compositor's own clients (its shell and keyboard) start with it: the checks begin once its
+# log has stood still for half a second, at most ten, so that theirs are made.
 size=-1
 for _ in $(seq 20); do
   [[ $(wc -c < "$log") != "$size" ]] || break
@@ -46,8 +46,11 @@ sys.exit(subprocess.run(sys.argv[1:], pass_fds=[fd]).returncode)' "$show" 2>&1) 
     output=$(QT_QPA_PLATFORM=$platform "$show" 2>&1) || true
   fi
   sleep 0.2 # the compositor's log of the last requests
-  clients=$(tail -c +"$start" "$log" | grep -oE 'client 0x[0-9a-f]+' | sort -u | wc -l)
-  echo "$platform, $how: $output; clients that spoke: $clients"
+  # The connections made meanwhile: each asks first for the compositor's globals. The
+  # compositor's own clients (its shell's panel) keep speaking, but made theirs before.
+  clients=$(tail -c +"$start" "$log" | grep -E 'rq wl_display@1\.get_registry\(' |
+    grep -oE 'client 0x[0-9a-f]+' | sort -u | wc -l)
+  echo "$platform, $how: $output; connections made: $clients"
   if [[ ! $output =~ ^qt=([0-9]+)\.([0-9]+)\.[0-9]+\ (.*)$ ]]; then
     echo "FAIL: $platform, $how: the window printed no line the test can read: $output" >&2
     failed=1
@@ -59,7 +62,7 @@ sys.exit(subprocess.run(sys.argv[1:], pass_fds=[fd]).returncode)' "$show" 2>&1) 
     failed=1
   fi
   if ((clients != expected)); then
-    echo "FAIL: $platform, $how: $clients clients spoke to the compositor, not $expected" >&2
+    echo "FAIL: $platform, $how: $clients connections to the compositor, not $expected" >&2
     failed=1
   fi
 }

@@ -19,12 +19,13 @@
 
 int main(int argc, char** argv) {
   using namespace quelt::window::testing;
+  const bool handedSocket = quelt::app::HandedWaylandSocket();
   int qtArgc = 1;
   quelt::app::QueltApplication application(qtArgc, argv);
   RecordingBeep beep;
   quelt::testing::ScriptedRandom random;
   FormWithGame window(beep, random);
-  quelt::app::ShowWindow(*window.form);
+  quelt::app::ShowWindow(*window.form, handedSocket);
   if (!QTest::qWaitForWindowExposed(window.form.get())) {
     std::fprintf(stderr, "the window was never exposed\n");
     return 1;

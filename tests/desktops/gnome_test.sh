@@ -3,16 +3,16 @@
 # SPDX-FileCopyrightText: 2026 Quelt developers
 #
 # The game on GNOME: GNOME Shell headless on a virtual monitor, with the game a native Wayland
-# client of it (wayland) or an X11 client of its Xwayland (x11). The shell draws no title bar
-# for Wayland clients, so there the game draws its own. Checked from the compositor's side (the
-# shell's own view of the window and its screenshots, the protocol the game spoke, the window
-# manager's properties): the window shows with its title and one fixed size and offers neither
-# maximise nor resizing, and a maximise asked of the window manager, a press on the edge and a
-# double click on the title bar leave its size and place as they were. On Wayland the game's
-# own title bar is grabbed active, inactive and with the pointer on close (they differ, the
-# last in the button alone), a right-click opens its window menu, whose Minimise minimises and
-# whose Move, pressed and dragged, moves the window, and its minimise and close buttons work. With a third argument the window is also saved as a PNG
-# screenshot there, and the grabs of the title bar beside it.
+# client of it (wayland) or an X11 client of its Xwayland (x11). The shell draws no title bar for
+# Wayland clients, so there the game draws its own. Checked from the compositor's side (the shell's
+# own view of the window and its screenshots, the protocol the game spoke, the window manager's
+# properties): the window shows with its title and one fixed size and offers neither maximise nor
+# resizing, and a maximise asked of the window manager, a press on the edge and a double click on
+# the title bar leave its size and place as they were. On Wayland the game's own title bar is
+# grabbed active, inactive and with the pointer on close (they differ, the last in the button
+# alone), a right-click opens its window menu, whose Minimise minimises and whose Move, pressed and
+# dragged, moves the window, and its minimise and close buttons work. With a third argument the
+# window is also saved as a PNG screenshot there, and the grabs of the title bar beside it.
 #
 #   bash tests/desktops/gnome_test.sh wayland|x11 PATH_TO_QUELT [SCREENSHOT.png]
 set -euo pipefail
@@ -190,6 +190,14 @@ box = ImageChops.difference(a, b).getbbox()
 print("same" if box is None else " ".join(map(str, box)))
 PY
   }
+  # The same, failing where the grabs could not be compared.
+  compared() {
+    local box
+    box=$(differing "$1" "$2") || true
+    [[ $box =~ ^(same|[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+)$ ]] ||
+      fail "the grabs $1 and $2 of the title bar could not be compared: ${box:-no answer}"
+    echo "$box"
+  }
   minimised() { [[ $(view | awk '{print $8}') == true ]]; }
   restore() {
     shell "$window.forEach(w => { w.unminimize(); w.activate(global.get_current_time()); });
@@ -213,16 +221,17 @@ PY
     > /dev/null || fail "GNOME Shell did not activate the window again"
   sleep 1
   grab_bar active-again
-  echo "the title bar, active against inactive, differs in $(differing active inactive)"
-  [[ $(differing active inactive) != same ]] || fail "the title bar shows no focus"
-  [[ $(differing active active-again) == same ]] ||
+  box=$(compared active inactive)
+  echo "the title bar, active against inactive, differs in $box"
+  [[ $box =~ ^[0-9] ]] || fail "the title bar shows no focus"
+  [[ $(compared active active-again) == same ]] ||
     fail "the title bar, active again, is not as it was active"
   # The close button under the pointer: lit, and nothing else changed.
   point "$close_x" "$bar_y"
   grab_bar hover
-  box=$(differing active hover)
+  box=$(compared active hover)
   echo "the title bar with the pointer on close differs in $box"
-  if [[ $box == same ]]; then
+  if [[ ! $box =~ ^[0-9] ]]; then
     fail "the close button does not light under the pointer"
   else
     read -r left top right bottom <<< "$box"
@@ -245,10 +254,17 @@ PY
   # one above the other: the shell's view of it, "X Y" of the middle of item $1 (0 to 2).
   popups() { game_protocol | grep -cE -- "-> xdg_surface$kObject\.get_popup\(" || true; }
   menu_item() {
-    shell "const ms = global.get_window_actors().map(a => a.meta_window)
+    local item
+    item=$(shell "const ms = global.get_window_actors().map(a => a.meta_window)
       .filter(w => w.get_window_type() !== Meta.WindowType.NORMAL);
       ms.length !== 1 ? ms.length + ' menus' : (r => [r.x + r.width / 2,
-        Math.round(r.y + r.height * ($1 + 0.5) / 3)].join(' '))(ms[0].get_frame_rect())"
+        Math.round(r.y + r.height * ($1 + 0.5) / 3)].join(' '))(ms[0].get_frame_rect())") || true
+    if [[ $item =~ ^[0-9]+\ [0-9]+$ ]]; then
+      echo "$item"
+    else
+      fail "the shell shows no window menu to choose from: ${item:-no answer}"
+      echo "0 0"
+    fi
   }
   open_menu() {
     local before
@@ -258,8 +274,8 @@ PY
   }
   # Its first item, Minimise, minimises the window.
   open_menu
-  read -r item_x item_y <<< "$(menu_item 0)" || true
-  click "${item_x:-0}" "${item_y:-0}" 1
+  read -r item_x item_y <<< "$(menu_item 0)"
+  click "$item_x" "$item_y" 1
   if minimised; then
     echo "the window menu's Minimise minimised the window"
   else
@@ -272,8 +288,8 @@ PY
   restore
   # Its second, Move, pressed and dragged: the window follows the pointer.
   open_menu
-  read -r item_x item_y <<< "$(menu_item 1)" || true
-  point "${item_x:-0}" "${item_y:-0}"
+  read -r item_x item_y <<< "$(menu_item 1)"
+  point "$item_x" "$item_y"
   drag="$pointer p.notify_button(now(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState"
   shell "$drag.PRESSED); 'pressed'" > /dev/null || fail "GNOME Shell did not press its pointer"
   point $((item_x + 30)) $((item_y + 20))

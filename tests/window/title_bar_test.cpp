@@ -43,6 +43,18 @@ QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The bar as the window last painted it, where the platform can read that back (offscreen and
+// X11; a Wayland client cannot), so that a bar that was not repainted shows as it was. On
+// Wayland, as the bar paints itself now.
+QImage Shown(const BarredForm& w) {
+  QCoreApplication::processEvents();
+  const QImage screen =
+      w.form.screen()
+          ->grabWindow(w.form.winId(), w.bar->x(), w.bar->y(), w.bar->width(), w.bar->height())
+          .toImage();
+  return screen.isNull() ? Grab(w.bar) : screen.convertToFormat(QImage::Format_RGB32);
+}
+
 QRgb At(const QImage& image, QPoint at) { return image.pixel(at) & 0xFFFFFF; }
 
 QRgb Colour(QPalette::ColorGroup group, QPalette::ColorRole role) {
@@ -104,17 +116,17 @@ class TitleBarTest : public QObject {
   void ActiveAndInactiveDiffer() {
     BarredForm w;
     Activate(w.form);
-    const QImage active = Grab(w.bar);
+    const QImage active = Shown(w);
     QWidget other;
     other.resize(50, 50);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     Activate(other);
     QTRY_VERIFY(!w.form.isActiveWindow());
-    const QImage inactive = Grab(w.bar);
+    QImage inactive;
+    QTRY_VERIFY((inactive = Shown(w)) != active);
 
     QCOMPARE(active.size(), QSize(w.form.width(), TitleBar::kHeight));
-    QVERIFY(!Differing(active, inactive).isEmpty());
     // Flat in the window colour either way; the glyphs in the window text colour while active,
     // greyed while not.
     for (const QImage& grab : {active, inactive}) {
@@ -164,56 +176,72 @@ class TitleBarTest : public QObject {
   }
 
   void RightClickOpensTheWindowMenu_data() {
+    QTest::addColumn<bool>("onButton");
     QTest::addColumn<QString>("item");
-    QTest::newRow("Minimise") << QStringLiteral("Minimise");
-    QTest::newRow("Move") << QStringLiteral("Move");
-    QTest::newRow("Close") << QStringLiteral("Close");
+    QTest::newRow("on the title, Minimise") << false << QStringLiteral("Minimise");
+    QTest::newRow("on the title, Move") << false << QStringLiteral("Move");
+    QTest::newRow("on close, Close") << true << QStringLiteral("Close");
+    QTest::newRow("on close, Minimise") << true << QStringLiteral("Minimise");
   }
 
   void RightClickOpensTheWindowMenu() {
+    QFETCH(bool, onButton);
     QFETCH(QString, item);
     BarredForm w;
     MinimiseWatch watch(w.form);
-    // On the title and on a button alike: the button is not pressed.
-    for (QWidget* on : {static_cast<QWidget*>(w.bar), static_cast<QWidget*>(w.close)}) {
-      const QPoint at = on == w.bar ? QPoint(w.bar->width() / 3, TitleBar::kHeight / 2)
-                                    : w.close->rect().center();
-      QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {}, InWindow(on, at));
-      QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      QVERIFY(menu != nullptr);
-      QCOMPARE(menu->objectName(), QStringLiteral("windowMenu"));
-      QStringList texts;
-      for (const QAction* action : menu->actions()) texts << action->text();
-      QCOMPARE(texts, QStringList({"Minimise", "Move", "Close"}));
-      QVERIFY(w.form.isVisible() && !watch.Minimised());
-      if (on == w.bar) {
-        menu->close();
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        continue;
-      }
-      for (QAction* action : menu->actions()) {
-        if (action->text() != item) continue;
-        const QPoint on = menu->actionGeometry(action).center();
-        QTest::mousePress(menu, Qt::LeftButton, {}, on);
-        // The compositor moves the window while the button stays down: the menu is gone at
-        // the press, and the release does nothing.
-        if (item == QLatin1String("Move")) {
-          QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-          QTest::mouseRelease(w.form.windowHandle(), Qt::LeftButton, {},
-                              InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2}));
-        } else {
-          QTest::mouseRelease(menu, Qt::LeftButton, {}, on);
-        }
-      }
-    }
+    const QPoint at = onButton ? InWindow(w.close, w.close->rect().center())
+                               : InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2});
+    QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->objectName(), QStringLiteral("windowMenu"));
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    QCOMPARE(texts, QStringList({"Minimise", "Move", "Close"}));
+    // A right-click presses no button.
+    QVERIFY(w.form.isVisible() && !watch.Minimised());
+
+    QAction* chosen = menu->actions().at(texts.indexOf(item));
+    const QPoint on = menu->actionGeometry(chosen).center();
+    QTest::mousePress(menu, Qt::LeftButton, {}, on);
     if (item == QLatin1String("Move")) {
+      // The compositor moves the window while the button stays down (the GNOME suite drags it):
+      // the menu is gone at the press.
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+      QTest::mouseRelease(w.form.windowHandle(), Qt::LeftButton, {}, at);
       QVERIFY(w.form.isVisible() && !watch.Minimised());
-    } else if (item == QLatin1String("Minimise")) {
+      return;
+    }
+    QTest::mouseRelease(menu, Qt::LeftButton, {}, on);
+    if (item == QLatin1String("Minimise")) {
       QTRY_VERIFY(watch.Minimised());
     } else {
       QTRY_VERIFY(!w.form.isVisible());
     }
+  }
+
+  // The window menu's items offer their Press while it shows, and nothing once it has closed.
+  void WindowMenuItemsOfferPressOnlyWhileItShows() {
+    BarredForm w;
+    QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {},
+                      InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2}));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const auto offered = [menu] {
+      QStringList actions;
+      for (QAction* item : menu->actions()) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(item);
+        actions << read->actionInterface()->actionNames().join(QLatin1Char(','));
+      }
+      return actions;
+    };
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(offered(), QStringList({press, press, press}));
+    menu->close();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(offered(), QStringList({"", "", ""}));
   }
 
   void ReadsAsTheWindowsTitleBarWithButtonsToPress_data() {
@@ -230,6 +258,8 @@ class TitleBarTest : public QObject {
     QVERIFY(bar != nullptr);
     QCOMPARE(bar->role(), QAccessible::TitleBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Quelt v1.00"));
+    w.form.setWindowTitle(QStringLiteral("Another title"));
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Another title"));
     QCOMPARE(bar->childCount(), 2);
     const QStringList names = {"Minimise", "Close"};
     for (int i = 0; i < 2; ++i) {
