@@ -198,7 +198,30 @@ PY
       fail "the grabs $1 and $2 of the title bar could not be compared: ${box:-no answer}"
     echo "$box"
   }
+  # Grabs the bar as $1 until it is (same) or is not (differs) as the grab $2, for up to ten
+  # seconds, as the window repaints in its own time; prints how they compare.
+  grab_until() {
+    local box deadline=$((SECONDS + 10))
+    while :; do
+      grab_bar "$1"
+      box=$(compared "$2" "$1")
+      if [[ $3 == same && $box == same ]] || [[ $3 == differs && $box =~ ^[0-9] ]] ||
+        ((SECONDS >= deadline)); then
+        echo "$box"
+        return
+      fi
+      sleep 0.3
+    done
+  }
   minimised() { [[ $(view | awk '{print $8}') == true ]]; }
+  # Waits up to ten seconds for the window to be minimised.
+  comes_minimised() {
+    local deadline=$((SECONDS + 10))
+    until minimised; do
+      ((SECONDS < deadline)) || return 1
+      sleep 0.2
+    done
+  }
   restore() {
     shell "$window.forEach(w => { w.unminimize(); w.activate(global.get_current_time()); });
       'restored'" > /dev/null || fail "GNOME Shell did not restore the window"
@@ -215,21 +238,16 @@ PY
   grab_bar active
   shell "global.display.unset_input_focus(global.get_current_time()); 'unfocused'" \
     > /dev/null || fail "GNOME Shell did not take the focus from the window"
-  sleep 1
-  grab_bar inactive
-  shell "$window.forEach(w => w.activate(global.get_current_time())); 'activated'" \
-    > /dev/null || fail "GNOME Shell did not activate the window again"
-  sleep 1
-  grab_bar active-again
-  box=$(compared active inactive)
+  box=$(grab_until inactive active differs)
   echo "the title bar, active against inactive, differs in $box"
   [[ $box =~ ^[0-9] ]] || fail "the title bar shows no focus"
-  [[ $(compared active active-again) == same ]] ||
+  shell "$window.forEach(w => w.activate(global.get_current_time())); 'activated'" \
+    > /dev/null || fail "GNOME Shell did not activate the window again"
+  [[ $(grab_until active-again active same) == same ]] ||
     fail "the title bar, active again, is not as it was active"
   # The close button under the pointer: lit, and nothing else changed.
   point "$close_x" "$bar_y"
-  grab_bar hover
-  box=$(compared active hover)
+  box=$(grab_until hover active differs)
   echo "the title bar with the pointer on close differs in $box"
   if [[ ! $box =~ ^[0-9] ]]; then
     fail "the close button does not light under the pointer"
@@ -266,17 +284,17 @@ PY
       echo "0 0"
     fi
   }
+  more_popups() { (($(popups) > popups_before)); }
   open_menu() {
-    local before
-    before=$(popups)
+    popups_before=$(popups)
     click $((x + width / 3)) "$bar_y" 1 SECONDARY
-    (($(popups) > before)) || fail "a right-click on the title bar opened no menu"
+    wait_for 10 more_popups || fail "a right-click on the title bar opened no menu"
   }
   # Its first item, Minimise, minimises the window.
   open_menu
   read -r item_x item_y <<< "$(menu_item 0)"
   click "$item_x" "$item_y" 1
-  if minimised; then
+  if comes_minimised; then
     echo "the window menu's Minimise minimised the window"
   else
     fail "the window menu's Minimise did not minimise the window"
@@ -284,7 +302,7 @@ PY
   restore
   # The minimise button.
   click "$minimise_x" "$bar_y" 1
-  minimised || fail "the minimise button did not minimise the window"
+  comes_minimised || fail "the minimise button did not minimise the window"
   restore
   # Its second, Move, pressed and dragged: the window follows the pointer.
   open_menu
@@ -295,7 +313,8 @@ PY
   point $((item_x + 30)) $((item_y + 20))
   point $((item_x + 60)) $((item_y + 40))
   shell "$drag.RELEASED); 'released'" > /dev/null || fail "GNOME Shell did not let go"
-  sleep 1
+  moved() { [[ $(view | awk '{print $1, $2}') == "$((x + 60)) $((y + 40))" ]]; }
+  wait_for 10 moved || true
   read -r moved_x moved_y _ <<< "$(view)" || true
   echo "the window menu's Move, dragged by 60, 40: from $x, $y to $moved_x, $moved_y"
   [[ "$moved_x $moved_y" == "$((x + 60)) $((y + 40))" ]] ||
