@@ -178,9 +178,10 @@ else
       "$grabs/gnome-title-bar-$1.png" > /dev/null || fail "GNOME Shell took no screenshot"
   }
   # The box "LEFT TOP RIGHT BOTTOM" (right and bottom past the last) of the pixels in which two
-  # grabs of the bar differ, or "same".
-  differing() {
-    python3 - "$grabs/gnome-title-bar-$1.png" "$grabs/gnome-title-bar-$2.png" << 'PY'
+  # grabs of the bar differ, or "same"; fails where they cannot be compared.
+  compared() {
+    local box
+    box=$(python3 - "$grabs/gnome-title-bar-$1.png" "$grabs/gnome-title-bar-$2.png" << 'PY'
 import sys
 from PIL import Image, ImageChops
 a, b = (Image.open(path).convert("RGB") for path in sys.argv[1:])
@@ -189,11 +190,7 @@ if a.size != b.size:
 box = ImageChops.difference(a, b).getbbox()
 print("same" if box is None else " ".join(map(str, box)))
 PY
-  }
-  # The same, failing where the grabs could not be compared.
-  compared() {
-    local box
-    box=$(differing "$1" "$2") || true
+    ) || true
     [[ $box =~ ^(same|[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+)$ ]] ||
       fail "the grabs $1 and $2 of the title bar could not be compared: ${box:-no answer}"
     echo "$box"
@@ -214,22 +211,11 @@ PY
     done
   }
   minimised() { [[ $(view | awk '{print $8}') == true ]]; }
-  # Waits up to ten seconds for the window to be minimised.
-  comes_minimised() {
-    local deadline=$((SECONDS + 10))
-    until minimised; do
-      ((SECONDS < deadline)) || return 1
-      sleep 0.2
-    done
-  }
+  shown_again() { ! minimised; }
   restore() {
     shell "$window.forEach(w => { w.unminimize(); w.activate(global.get_current_time()); });
       'restored'" > /dev/null || fail "GNOME Shell did not restore the window"
-    for _ in $(seq 50); do
-      minimised || break
-      sleep 0.2
-    done
-    minimised && fail "the window stays minimised"
+    wait_for 10 shown_again || fail "the window stays minimised"
     sleep 1
   }
 
@@ -294,7 +280,7 @@ PY
   open_menu
   read -r item_x item_y <<< "$(menu_item 0)"
   click "$item_x" "$item_y" 1
-  if comes_minimised; then
+  if wait_for 10 minimised; then
     echo "the window menu's Minimise minimised the window"
   else
     fail "the window menu's Minimise did not minimise the window"
@@ -302,7 +288,7 @@ PY
   restore
   # The minimise button.
   click "$minimise_x" "$bar_y" 1
-  comes_minimised || fail "the minimise button did not minimise the window"
+  wait_for 10 minimised || fail "the minimise button did not minimise the window"
   restore
   # Its second, Move, pressed and dragged: the window follows the pointer.
   open_menu

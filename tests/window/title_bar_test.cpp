@@ -105,6 +105,13 @@ class MinimiseWatch {
 
 QPoint InWindow(const QWidget* widget, QPoint at) { return widget->mapTo(widget->window(), at); }
 
+// A right-click at window pixel `at`, and the menu it opened, or none.
+QMenu* RightClick(Form1& form, QPoint at) {
+  QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
+  if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return nullptr;
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 }  // namespace
 
 class TitleBarTest : public QObject {
@@ -191,9 +198,7 @@ class TitleBarTest : public QObject {
     MinimiseWatch watch(w.form);
     const QPoint at = onButton ? InWindow(w.close, w.close->rect().center())
                                : InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2});
-    QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {}, at);
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = RightClick(w.form, at);
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->objectName(), QStringLiteral("windowMenu"));
     QStringList texts;
@@ -224,10 +229,7 @@ class TitleBarTest : public QObject {
   // The window menu's items offer their Press while it shows, and nothing once it has closed.
   void WindowMenuItemsOfferPressOnlyWhileItShows() {
     BarredForm w;
-    QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {},
-                      InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2}));
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = RightClick(w.form, InWindow(w.bar, {w.bar->width() / 3, TitleBar::kHeight / 2}));
     QVERIFY(menu != nullptr);
     const auto offered = [menu] {
       QStringList actions;
