@@ -155,11 +155,14 @@ status=$(< "$results/status")
 # One line for each test: its name and result (PASS, FAIL, SKIP...).
 [[ ! -s $results/summary ]] || sed 's/^/autopkgtest: /' "$results/summary"
 if [[ $status != 0 ]]; then
-  # The first error of each test that did not pass, from what it printed, and autopkgtest's own.
+  # The first error of each test that did not pass, from what it printed, with the indented
+  # lines under it that tell what it found (up to five), and autopkgtest's own.
   while read -r test verdict _; do
     [[ $verdict == PASS ]] && continue
     echo "autopkgtest: $test: $(cat "$results/$test-stderr" "$results/$test-stdout" 2> /dev/null |
-      grep -a -m1 -iE 'fail|error')" >&2
+      awk 'found && /^[ \t]/ && shown++ < 5 { print; next }
+        found { exit }
+        tolower($0) ~ /fail|error/ { print; found = 1 }')" >&2
   done < <(cat "$results/summary" 2> /dev/null)
   grep -a -m1 -E 'ERROR|failure' "$results/log" >&2 || true
   fail "autopkgtest: status $status; its log: $log"
